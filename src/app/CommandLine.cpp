@@ -1,0 +1,206 @@
+#include "app/CommandLine.h"
+
+#include <QRegularExpression>
+
+bool CommandLineOptions::anyWorkspaceOption() const {
+    return layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
+           fi || zoom || shiftX || shiftY || !open.isEmpty() || line || position || view ||
+           neighbours || noise || fix;
+}
+
+QString commandLineHelp() {
+    return QStringLiteral(
+        "Usage: tessaron [options]\n"
+        "\n"
+        "Tessaron shows the 64 codons as the vertices of a six-dimensional Boolean\n"
+        "hypercube. Without options it opens its window.\n"
+        "\n"
+        "Picture without a display:\n"
+        "  --export-image FILE      draw work window 0 and write its picture to FILE\n"
+        "                           (PNG when FILE ends in .png, otherwise BMP), then exit\n"
+        "  --size WxH               size of the picture in pixels (default 1200x800)\n"
+        "\n"
+        "Display settings (applied first):\n"
+        "  --layout cubes|minimal|hypercube\n"
+        "  --projection isometric|perspective\n"
+        "  --nodes COLUMN|none      property column on the nodes (index or heading)\n"
+        "  --edges COLUMN,OPERATION[,abs]\n"
+        "                           edge values: column, operation 0 Average, 1 Addition,\n"
+        "                           2 Subtraction, 3 Multiplication, abs for absolute values\n"
+        "  --more none|codon|amino  extra node label\n"
+        "  --frequency              frequencies on the nodes\n"
+        "  --no-lines               no model lines\n"
+        "  --teta N --fi N --zoom N --shift-x N --shift-y N\n"
+        "                           positions of the view's scroll bars\n"
+        "\n"
+        "Alignment (applied after the display settings, in this order):\n"
+        "  --open ALIGNMENT         load the file into the editor and parse it\n"
+        "  --line N                 select line N (1-based)\n"
+        "  --position P             type P into the position field and press Enter\n"
+        "  --view all|selected|column\n"
+        "  --neighbours 1|2|12|none one-bit, two-bit, both or no neighbours\n"
+        "  --noise PERCENT          type the noise threshold and press Enter\n"
+        "  --fix                    press \"Fix it\" once\n"
+        "\n"
+        "  --help                   show this text\n");
+}
+
+namespace {
+
+std::optional<int> choice(const QString& value, const QStringList& names) {
+    const qsizetype i = names.indexOf(value.toLower());
+    if (i < 0)
+        return std::nullopt;
+    return int(i);
+}
+
+std::optional<int> integer(const QString& value) {
+    bool ok = false;
+    const int v = value.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+CommandLineParse parseCommandLine(const QStringList& args) {
+    CommandLineParse r;
+    CommandLineOptions& o = r.options;
+    auto fail = [&](const QString& message) {
+        r.error = message;
+        return r;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&](QString* out) {
+            if (i + 1 >= args.size())
+                return false;
+            *out = args[++i];
+            return true;
+        };
+        QString v;
+        auto needValue = [&]() -> bool { return value(&v); };
+        auto missing = [&] { return fail(QStringLiteral("option %1 needs a value").arg(a)); };
+        auto bad = [&](const QString& expected) {
+            return fail(QStringLiteral("bad value '%1' for %2 (expected %3)").arg(v, a, expected));
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--export-image")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.exportImage = v;
+        } else if (a == QLatin1String("--size")) {
+            if (!needValue())
+                return missing();
+            static const QRegularExpression re(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+            const auto m = re.match(v);
+            if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 ||
+                m.captured(1).toInt() > 16000 || m.captured(2).toInt() > 16000)
+                return bad(QStringLiteral("WxH, each 1 to 16000"));
+            o.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        } else if (a == QLatin1String("--layout")) {
+            if (!needValue())
+                return missing();
+            o.layout = choice(v, {QStringLiteral("cubes"), QStringLiteral("minimal"),
+                                  QStringLiteral("hypercube")});
+            if (!o.layout)
+                return bad(QStringLiteral("cubes, minimal or hypercube"));
+        } else if (a == QLatin1String("--projection")) {
+            if (!needValue())
+                return missing();
+            o.projection = choice(v, {QStringLiteral("isometric"), QStringLiteral("perspective")});
+            if (!o.projection)
+                return bad(QStringLiteral("isometric or perspective"));
+        } else if (a == QLatin1String("--nodes")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.nodes = v;
+        } else if (a == QLatin1String("--edges")) {
+            if (!needValue())
+                return missing();
+            const QStringList parts = v.split(QLatin1Char(','));
+            const QString expected = QStringLiteral("COLUMN,OPERATION[,abs] with OPERATION 0 to 3");
+            if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty())
+                return bad(expected);
+            const std::optional<int> op = integer(parts[1]);
+            if (!op || *op < 0 || *op > 3)
+                return bad(expected);
+            if (parts.size() == 3 && parts[2].toLower() != QLatin1String("abs"))
+                return bad(expected);
+            o.edgeColumn = parts[0];
+            o.edgeOperation = op;
+            o.edgeAbsolute = parts.size() == 3;
+        } else if (a == QLatin1String("--more")) {
+            if (!needValue())
+                return missing();
+            o.more = choice(v, {QStringLiteral("none"), QStringLiteral("codon"), QStringLiteral("amino")});
+            if (!o.more)
+                return bad(QStringLiteral("none, codon or amino"));
+        } else if (a == QLatin1String("--frequency")) {
+            o.frequency = true;
+        } else if (a == QLatin1String("--no-lines")) {
+            o.noLines = true;
+        } else if (a == QLatin1String("--teta") || a == QLatin1String("--fi") ||
+                   a == QLatin1String("--zoom") || a == QLatin1String("--shift-x") ||
+                   a == QLatin1String("--shift-y")) {
+            if (!needValue())
+                return missing();
+            const std::optional<int> n = integer(v);
+            if (!n)
+                return bad(QStringLiteral("a whole number"));
+            if (a == QLatin1String("--teta"))
+                o.teta = n;
+            else if (a == QLatin1String("--fi"))
+                o.fi = n;
+            else if (a == QLatin1String("--zoom"))
+                o.zoom = n;
+            else if (a == QLatin1String("--shift-x"))
+                o.shiftX = n;
+            else
+                o.shiftY = n;
+        } else if (a == QLatin1String("--open")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.open = v;
+        } else if (a == QLatin1String("--line")) {
+            if (!needValue())
+                return missing();
+            o.line = integer(v);
+            if (!o.line || *o.line < 1)
+                return bad(QStringLiteral("a line number from 1"));
+        } else if (a == QLatin1String("--position")) {
+            if (!needValue())
+                return missing();
+            if (v.size() > 7)
+                return bad(QStringLiteral("at most 7 characters, as the position field takes"));
+            o.position = v;
+        } else if (a == QLatin1String("--view")) {
+            if (!needValue())
+                return missing();
+            o.view = choice(v, {QStringLiteral("all"), QStringLiteral("selected"), QStringLiteral("column")});
+            if (!o.view)
+                return bad(QStringLiteral("all, selected or column"));
+        } else if (a == QLatin1String("--neighbours")) {
+            if (!needValue())
+                return missing();
+            const std::optional<int> n = choice(v, {QStringLiteral("none"), QStringLiteral("1"),
+                                                    QStringLiteral("2"), QStringLiteral("12")});
+            if (!n)
+                return bad(QStringLiteral("1, 2, 12 or none"));
+            o.neighbours = *n;
+        } else if (a == QLatin1String("--noise")) {
+            if (!needValue())
+                return missing();
+            if (v.size() > 5)
+                return bad(QStringLiteral("at most 5 characters, as the noise field takes"));
+            o.noise = v;
+        } else if (a == QLatin1String("--fix")) {
+            o.fix = true;
+        } else {
+            return fail(QStringLiteral("unknown option '%1' (try --help)").arg(a));
+        }
+    }
+    return r;
+}

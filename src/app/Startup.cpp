@@ -1,0 +1,369 @@
+#include "app/Startup.h"
+
+#include "alignment/AlignmentFile.h"
+#include "app/CommandLine.h"
+#include "app/ErrorReport.h"
+#include "app/ModelImage.h"
+#include "app/TfmAcercaDe.h"
+#include "app/TfmColoresCubo.h"
+#include "app/TfmFormato.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmNombre.h"
+#include "app/TfmPregunta.h"
+#include "app/TfmTessaron.h"
+#include "bitorder/TfmOrdenPorBits.h"
+#include "model/PropertyTable.h"
+#include "props/TfmPropiedades.h"
+#include "view/Canvas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <cstdio>
+
+namespace Startup {
+
+void createForms() {
+    fmTessaron = new TfmTessaron;
+    fmPropiedades = new TfmPropiedades;
+    fmPregunta = new TfmPregunta;
+    fmColoresCubo = new TfmColoresCubo;
+    fmFormato = new TfmFormato;
+    fmNombre = new TfmNombre;
+    fmAcercaDe = new TfmAcercaDe;
+    fmOrdenPorBits = new TfmOrdenPorBits;
+}
+
+void destroyForms() {
+    delete fmTessaron; // work windows first: they read the others while they go
+    fmTessaron = nullptr;
+    delete fmOrdenPorBits;
+    fmOrdenPorBits = nullptr;
+    delete fmAcercaDe;
+    fmAcercaDe = nullptr;
+    delete fmNombre;
+    fmNombre = nullptr;
+    delete fmFormato;
+    fmFormato = nullptr;
+    delete fmColoresCubo;
+    fmColoresCubo = nullptr;
+    delete fmPregunta;
+    fmPregunta = nullptr;
+    delete fmPropiedades;
+    fmPropiedades = nullptr;
+}
+
+namespace {
+
+void printLine(FILE* to, const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+// A column named by its index or its heading.
+std::optional<int> columnOf(const QString& text, int* count) {
+    const QStringList headings = fmPropiedades->table().headings();
+    *count = int(headings.size());
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    if (ok)
+        return index >= 0 && index < headings.size() ? std::optional<int>(index) : std::nullopt;
+    for (int i = 0; i < headings.size(); ++i)
+        if (headings[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return std::nullopt;
+}
+
+bool setBar(QScrollBar* bar, int value, const char* option, QString* error) {
+    if (value < bar->minimum() || value > bar->maximum()) {
+        *error = QStringLiteral("%1 %2 is out of range (%3 to %4)")
+                     .arg(QLatin1String(option))
+                     .arg(value)
+                     .arg(bar->minimum())
+                     .arg(bar->maximum());
+        return false;
+    }
+    bar->setValue(value);
+    return true;
+}
+
+} // namespace
+
+bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error) {
+    TfmHyperCubo* w = main.activeWorkWindow();
+    if (!w) {
+        *error = QStringLiteral("no work window is open");
+        return false;
+    }
+    if (o.layout) {
+        if (*o.layout == 0)
+            main.Cubes1Click();
+        else if (*o.layout == 1)
+            main.Mincross1Click();
+        else
+            main.Hypercubic1Click();
+    }
+    if (o.projection) {
+        if (*o.projection == 0)
+            main.Isometric1Click();
+        else
+            main.Perspective1Click();
+    }
+    if (o.nodes) {
+        if (o.nodes->compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+            main.Empty1Click();
+        } else {
+            int count = 0;
+            const std::optional<int> c = columnOf(*o.nodes, &count);
+            if (!c) {
+                *error = QStringLiteral("--nodes: no property column '%1' (columns 0 to %2)")
+                             .arg(*o.nodes)
+                             .arg(count - 1);
+                return false;
+            }
+            main.cbProperties->setCurrentIndex(*c);
+            main.cbPropertiesChange();
+        }
+    }
+    if (o.edgeColumn) {
+        int count = 0;
+        const std::optional<int> c = columnOf(*o.edgeColumn, &count);
+        if (!c) {
+            *error = QStringLiteral("--edges: no property column '%1' (columns 0 to %2)")
+                         .arg(*o.edgeColumn)
+                         .arg(count - 1);
+            return false;
+        }
+        if (o.edgeAbsolute != main.absoluteValues)
+            main.sbAbsValueClick();
+        main.cbEdgesProperties->setCurrentIndex(*c);
+        main.cbOperation->setCurrentIndex(*o.edgeOperation);
+        main.cbEdgesPropertiesChange();
+    }
+    if (o.more) {
+        if (*o.more == 0)
+            main.None1Click();
+        else if (*o.more == 1)
+            main.Codon1Click();
+        else
+            main.Amino1Click();
+    }
+    if (o.frequency && !w->showFrequency)
+        main.Frequency1Click();
+    if (o.noLines && w->showLines)
+        main.Modellines1Click();
+    if ((o.teta && !setBar(w->sbTeta, *o.teta, "--teta", error)) ||
+        (o.fi && !setBar(w->sbFi, *o.fi, "--fi", error)) ||
+        (o.zoom && !setBar(w->sbObservador, *o.zoom, "--zoom", error)) ||
+        (o.shiftX && !setBar(w->sbMoverIzqDer, *o.shiftX, "--shift-x", error)) ||
+        (o.shiftY && !setBar(w->sbMoverArrAba, *o.shiftY, "--shift-y", error)))
+        return false;
+
+    if (!o.open.isEmpty()) {
+        DecodedText file;
+        try {
+            file = AlignmentFile::read(o.open);
+        } catch (const std::exception&) {
+            *error = QStringLiteral("cannot read the alignment file '%1'").arg(o.open);
+            return false;
+        }
+        w->showModelTab();
+        w->fileName = QFileInfo(o.open).absoluteFilePath();
+        w->fileEncoding = file.encoding;
+        w->reAlineacionUsuario->setPlainText(file.text);
+        w->pcCuboChange();
+    }
+    if (o.line) {
+        const int count = w->cbNombresAlineacion->count();
+        if (*o.line > count) {
+            *error = count == 0 ? QStringLiteral("--line %1: the window holds no alignment lines").arg(*o.line)
+                                : QStringLiteral("--line %1: the alignment has %2 lines").arg(*o.line).arg(count);
+            return false;
+        }
+        w->cbNombresAlineacion->setCurrentIndex(*o.line - 1);
+        w->cbNombresAlineacionChange();
+    }
+    if (o.position) {
+        w->edPosicion->setText(*o.position);
+        w->edPosicionEnter();
+    }
+    if (o.view) {
+        QRadioButton* views[3] = {w->rbVerTodos, w->rbSeleccion, w->rbColumna};
+        views[*o.view]->setChecked(true);
+    }
+    if (o.neighbours) {
+        w->cbVecino1Bit->setChecked(*o.neighbours & 1);
+        w->cbVecino2Bit->setChecked(*o.neighbours & 2);
+    }
+    if (o.noise) {
+        w->edRuido->setText(*o.noise);
+        w->edRuidoEnter();
+    }
+    if (o.fix)
+        w->sbFijarImagenClick();
+    return true;
+}
+
+namespace {
+
+// Gives work window 0's model picture exactly the asked size.
+bool sizeModelImage(TfmHyperCubo* w, QSize size) {
+    w->modelImage->setFixedSize(size);
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        if (w->modelImage->size() == size && w->modelCanvas && w->modelCanvas->size() == size)
+            return true;
+        if (w->modelImage->size() == size && (!w->modelCanvas || w->modelCanvas->size() != size))
+            w->FormResize();
+    }
+    return w->modelCanvas && w->modelCanvas->size() == size;
+}
+
+} // namespace
+
+int exportImage(const CommandLineOptions& o) {
+    TfmHyperCubo::dataErrorSink = [](const QString& title, const QString& message) {
+        printLine(stderr, title + QStringLiteral(" ") + message);
+    };
+    fmTessaron->showMaximized();
+    QCoreApplication::processEvents();
+    TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+    if (!w || !sizeModelImage(w, o.size)) {
+        printLine(stderr, QStringLiteral("tessaron: the model picture could not be made %1x%2")
+                              .arg(o.size.width())
+                              .arg(o.size.height()));
+        return 1;
+    }
+    fmTessaron->ApplicationIdle();
+    QString error;
+    if (!applyOptions(o, *fmTessaron, &error)) {
+        printLine(stderr, QStringLiteral("tessaron: ") + error);
+        return 2;
+    }
+    QCoreApplication::processEvents();
+    const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QSaveFile f(o.exportImage);
+    if (!f.open(QIODevice::WriteOnly) ||
+        !w->modelCanvas->image().save(&f, png ? "PNG" : "BMP") || !f.commit()) {
+        printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The platform plugins' own complaints while looking for a display are
+// replaced by one line of ours.
+QtMessageHandler previousHandler = nullptr;
+void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (context.category && qstrncmp(context.category, "qt.qpa", 6) == 0 && type != QtFatalMsg)
+        return;
+    if (previousHandler)
+        previousHandler(type, context, msg);
+}
+
+bool platformChosen(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return true;
+    return false;
+}
+
+// Catches what a command lets escape, so the program goes on.
+class TessaronApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ErrorReport::show(e);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int run(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Qt's own arguments (-platform and the like) are Qt's.
+    QStringList ours;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("-platform") || a == QLatin1String("-display") ||
+            a == QLatin1String("-style")) {
+            ++i;
+            continue;
+        }
+        ours.append(a);
+    }
+    const CommandLineParse parsed = parseCommandLine(ours);
+    if (!parsed.error.isEmpty()) {
+        printLine(stderr, QStringLiteral("tessaron: ") + parsed.error);
+        return 2;
+    }
+    const CommandLineOptions& o = parsed.options;
+    if (o.help) {
+        printLine(stdout, commandLineHelp());
+        return 0;
+    }
+    const bool exporting = !o.exportImage.isEmpty();
+    const bool chosen = platformChosen(argc, argv);
+    if (exporting)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!chosen)
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                       ? "xcb;offscreen"
+                                       : "wayland;xcb;offscreen");
+    previousHandler = qInstallMessageHandler(quietPlatformMessages);
+    TessaronApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    QApplication::setApplicationName(QStringLiteral("Tessaron"));
+    QApplication::setApplicationVersion(QStringLiteral("2.1"));
+    if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        printLine(stderr, QStringLiteral(
+                              "tessaron: no display could be opened (DISPLAY is not set or its "
+                              "server cannot be reached); to draw the model without one, run: "
+                              "tessaron --export-image tessaron-model.png"));
+        return 2;
+    }
+    int code = 0;
+    try {
+        createForms();
+        if (exporting) {
+            code = exportImage(o);
+        } else {
+            fmTessaron->showMaximized();
+            if (o.anyWorkspaceOption()) {
+                QCoreApplication::processEvents();
+                QString error;
+                if (!applyOptions(o, *fmTessaron, &error)) {
+                    printLine(stderr, QStringLiteral("tessaron: ") + error);
+                    code = 2;
+                }
+            }
+            if (code == 0) {
+                app.exec();
+            }
+        }
+    } catch (const std::exception& e) {
+        ErrorReport::show(e);
+        code = 0;
+    }
+    destroyForms();
+    return code;
+}
+
+} // namespace Startup

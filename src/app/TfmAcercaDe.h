@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The about box.
+class TfmAcercaDe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmAcercaDe(QWidget* parent = nullptr);
+};
+
+extern TfmAcercaDe* fmAcercaDe;

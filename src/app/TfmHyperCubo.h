@@ -1,0 +1,195 @@
+#pragma once
+
+#include "alignment/AlignmentFile.h"
+#include "alignment/AlignmentState.h"
+#include "alignment/FixedList.h"
+#include "model/Hypercube.h"
+#include "view/SceneRenderer.h"
+
+#include <QMdiSubWindow>
+#include <functional>
+#include <memory>
+
+class Canvas;
+class ModelImage;
+class nxSCoord3D;
+class PropertyTable;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+class TAntialiasedLine;
+
+// A work window: one alignment text and one codon hypercube, with its camera,
+// line drawer, picture, colours, fonts and display settings, its alignment
+// state and its fixed list.
+class TfmHyperCubo : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TfmHyperCubo(QWidget* parent = nullptr);
+    ~TfmHyperCubo() override;
+
+    // --- the model and its drawing -------------------------------------
+    CodonArray codons;
+    std::unique_ptr<nxSCoord3D> camera;
+    std::unique_ptr<TAntialiasedLine> lineDrawer;
+    std::unique_ptr<Canvas> modelCanvas; // the bitmap of modelImage
+    SceneStyle style;                    // ColorCubos ... FontVecinos2Bit
+    bool closing = false;
+
+    // Display settings.
+    int nodeProperty = 0;
+    QString edgeDisplay = QStringLiteral(" ");
+    int projection = 0; // 0 isometric, 1 perspective
+    int viewKind = 0;   // 0 Cubes, 1 Minimal crossing, 2 Hypercube
+    bool showLines = true;
+    bool showFrequency = false;
+    bool absoluteValues = false;
+    int moreInfo = 0; // 0 none, 1 codon, 2 amino acid
+    int arrangementIndex = 0;
+
+    // --- alignment -----------------------------------------------------
+    AlignmentState alignment;
+    FixedList fixedList;
+    float noiseThreshold = 0.0f;
+    QString hoveredCodon;
+    bool hovering = false;
+    QPoint lastHoveredPoint;
+
+    // --- file ----------------------------------------------------------
+    int workNumber = 0;
+    QString fileName;
+    bool textModified = false;
+    TextEncoding fileEncoding = TextEncoding::Utf8; // the one the text is saved in
+
+    // --- controls ------------------------------------------------------
+    QTabWidget* pcCubo = nullptr;
+    QWidget* tsAlineacion = nullptr;
+    QWidget* tsCubo = nullptr;
+    QPlainTextEdit* reAlineacionUsuario = nullptr;
+    QFrame* pnBotones = nullptr;
+    QToolButton* sbCut = nullptr;
+    QToolButton* sbCopy = nullptr;
+    QToolButton* sbPaste = nullptr;
+    QToolButton* sbClear = nullptr;
+    QToolButton* sbSelAll = nullptr;
+    QToolButton* sbUndo = nullptr;
+    QToolButton* sbSearch = nullptr;
+    QToolButton* sbReplace = nullptr;
+    QToolButton* sbPrint = nullptr;
+    QToolButton* sbBitOrder = nullptr;
+    QToolButton* sbCopyBitOrder = nullptr;
+    QToolButton* sbCopySequences = nullptr;
+
+    QFrame* pnAnalisis = nullptr;
+    QComboBox* cbNombresAlineacion = nullptr;
+    QLineEdit* edPosicion = nullptr;
+    QLabel* pnCodonActual = nullptr;
+    QToolButton* sbAnterior = nullptr;
+    QToolButton* sbSiguiente = nullptr;
+    QToolButton* sbArriba = nullptr;
+    QToolButton* sbAbajo = nullptr;
+    QLineEdit* edRuido = nullptr;
+    QCheckBox* cbVecino1Bit = nullptr;
+    QCheckBox* cbVecino2Bit = nullptr;
+    QRadioButton* rbVerTodos = nullptr;
+    QRadioButton* rbSeleccion = nullptr;
+    QRadioButton* rbColumna = nullptr;
+    QCheckBox* cbAnalizarAmino = nullptr;
+    QToolButton* sbFijarImagen = nullptr;
+    QToolButton* sbDeshacer = nullptr;
+    QToolButton* sbLimpiarTodo = nullptr;
+    QToolButton* sbToColumn = nullptr;
+    QToolButton* sbToLine = nullptr;
+
+    ModelImage* modelImage = nullptr;
+    QScrollBar* sbObservador = nullptr;
+    QScrollBar* sbTeta = nullptr;
+    QScrollBar* sbFi = nullptr;
+    QScrollBar* sbMoverIzqDer = nullptr;
+    QScrollBar* sbMoverArrAba = nullptr;
+
+    // --- model ---------------------------------------------------------
+    void FormShow();
+    void AssignCodonNames();
+    void LinkNeighbours();
+    void TakeColorsAndFonts();
+    void GiveColorsAndFonts();
+    void CreateModelImage();
+    void DrawModel();
+    void FormResize();
+    void SetProjection(bool perspective);
+    void LayoutCubes();
+    void LayoutMinimal();
+    void LayoutHypercube();
+
+    void sbObservadorChange();
+    void sbTetaChange();
+    void sbFiChange();
+    void sbMoverIzqDerChange();
+
+    // --- alignment -----------------------------------------------------
+    void pcCuboChange();
+    void ParseAlignment();
+    void cbNombresAlineacionChange();
+    void ShowCurrentCodon();
+    void sbAnteriorClick();
+    void sbSiguienteClick();
+    void sbArribaClick();
+    void sbAbajoClick();
+    void edPosicionEnter();
+    void edRuidoEnter();
+    void cbVecino1BitClick();
+    void reAlineacionUsuarioChange();
+    float CodonFrequency(QStringView codon) const { return alignment.CodonFrequency(codon); }
+    float AminoFrequency(QChar letter) const { return alignment.AminoFrequency(letter); }
+
+    // --- highlighting and hover ----------------------------------------
+    ViewMode viewMode() const;
+    void MarkColumnCodons(bool fix, SceneRenderer* renderer = nullptr);
+    void MarkColumnAminos(bool fix, SceneRenderer* renderer = nullptr);
+    void ModelMouseMove(int x, int y);
+    void ModelClick();
+
+    // --- fixed lists ---------------------------------------------------
+    void FixCodon(const QString& codon);
+    QChar AminoOfCodon(const QString& codon) const;
+    void sbFijarImagenClick();
+    void sbDeshacerClick();
+    void sbLimpiarTodoClick();
+    void sbToColumnClick();
+    void sbToLineClick();
+
+    // Appends lines at the end of the alignment text; they do not count as an edit.
+    void appendReportLines(const QStringList& lines);
+
+    // Brings the Model tab forward without running the page change.
+    void showModelTab();
+
+    // Where the parser's data-error messages go; the question dialog when unset.
+    static std::function<void(const QString& title, const QString& message)> dataErrorSink;
+
+    const PropertyTable& table() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    QWidget* buildAnalysisPanel();
+    QWidget* buildModelArea();
+    QWidget* buildTextPage();
+    void applyLayout(int kind);
+    SceneOptions sceneOptions() const;
+    void HighlightPass(SceneRenderer& renderer);
+
+    QWidget* m_content = nullptr;
+    bool m_shown = false;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QToolButton;
+class TfmHyperCubo;
+
+// The main window: a frame for the work windows, a tool bar of tab pages and
+// a main menu with the same commands. Its combo boxes and toggle buttons show
+// the display settings of the active work window.
+class TfmTessaron : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmTessaron(QWidget* parent = nullptr);
+    ~TfmTessaron() override;
+
+    // Fields.
+    int workCounter = 0;
+    bool creationFailed = false;
+    bool firstShow = true;
+    bool absoluteValues = false;
+    int frequencyToggle = 0; // the tag of sbNodeFrec
+    int linesToggle = 0;     // the tag of sbModelLines
+    QPointer<TfmHyperCubo> lastActiveWindow;
+    int lastActiveNumber = -1;
+
+    // The active work window, or none.
+    TfmHyperCubo* activeWorkWindow() const;
+    QList<TfmHyperCubo*> workWindows() const;
+
+    // Operations.
+    void FormCreate();
+    void FormShow();
+    TfmHyperCubo* CreateWorkWindow();
+    void ApplicationIdle();
+    void SyncWithWorkWindow();
+    void FormClose();
+
+    // File and window commands.
+    void New1Click();
+    void Open1Click();
+    void Close1Click();
+    void Closeall2Click();
+    bool Save1Click();
+    void Exit1Click();
+    void Cascade1Click();
+    void Vertical1Click();
+    void Horizontal1Click();
+
+    // Image commands.
+    void Saveimage1Click();
+    void Print1Click();
+    void Copy1Click();
+
+    // Display commands.
+    void cbPropertiesChange();
+    void Empty1Click();
+    void sbMoreClick();
+    void None1Click();
+    void Codon1Click();
+    void Amino1Click();
+    void Frequency1Click();
+    void cbEdgesPropertiesChange();
+    void Empty2Click();
+    void sbAbsValueClick();
+    void cbArreglosChange();
+    void Modellines1Click();
+    void Isometric1Click();
+    void Perspective1Click();
+    void Cubes1Click();
+    void Mincross1Click();
+    void Hypercubic1Click();
+    void ColorsFonts1Click();
+    void Properties1Click();
+    void sbToolbarClick();
+    void Format1Click();
+    void Help1Click();
+    void About1Click();
+
+    // Controls.
+    QMdiArea* mdiArea = nullptr;
+    QTabWidget* pcPrincipal = nullptr;
+    QWidget* tsFile = nullptr;
+    QWidget* tsImage = nullptr;
+    QWidget* tsDisplay = nullptr;
+    QWidget* tsCustom = nullptr;
+    QWidget* tsWindow = nullptr;
+    QWidget* tsTessaron = nullptr;
+
+    QToolButton *sbNew = nullptr, *sbOpen = nullptr, *sbClose = nullptr, *sbCloseAll = nullptr,
+                *sbSaveAling = nullptr, *sbExit = nullptr;
+    QToolButton *sbSaveImage = nullptr, *sbPrint = nullptr, *sbCopy = nullptr;
+    QGroupBox *gbNodos = nullptr, *gbEjes = nullptr, *GroupBox1 = nullptr;
+    QComboBox *cbProperties = nullptr, *cbEdgesProperties = nullptr, *cbOperation = nullptr,
+              *cbArreglos = nullptr;
+    QToolButton *sbNodeEmpty = nullptr, *sbMore = nullptr, *sbNodeFrec = nullptr,
+                *sbEdgeEmpty = nullptr, *sbAbsValue = nullptr;
+    QToolButton *sbFormat = nullptr, *sbToolbar = nullptr, *sbProperties = nullptr,
+                *sbModelLines = nullptr, *sbColoresFonts = nullptr, *sbIsometric = nullptr,
+                *sbPerspective = nullptr, *sbCubesView = nullptr, *sbMincrossView = nullptr,
+                *sbHyperView = nullptr;
+    QToolButton *sbCascade = nullptr, *sbVertical = nullptr, *sbHorizontal = nullptr;
+    QToolButton *sbHelp = nullptr, *SpeedButton4 = nullptr;
+
+    QMenuBar* mmTessa = nullptr;
+    QMenu* pmMasInfo = nullptr;
+    QAction *None1 = nullptr, *Codon1 = nullptr, *Amino1 = nullptr;
+
+    // The picture-save dialog remembers the name chosen last.
+    QString imageFileName = QStringLiteral("*.bmp");
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildToolBar();
+    void buildMenu();
+    void setMorePicture(int kind);
+    // Closes one work window after its save question; with `mayStop` a
+    // save that was asked for and did not happen keeps the window open.
+    bool closeWorkWindow(TfmHyperCubo* w, bool mayStop);
+    void tile(Qt::Orientation orientation);
+    void refillPropertyLists();
+
+    QButtonGroup* m_viewGroup = nullptr;
+    QButtonGroup* m_projectionGroup = nullptr;
+    bool m_closing = false;
+};
+
+extern TfmTessaron* fmTessaron;

@@ -1,0 +1,79 @@
+#include "app/UserSeam.h"
+
+#include "app/FontChooser.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+class WidgetSeam : public UserSeam {
+public:
+    int execModal(QDialog& dialog) override { return dialog.exec(); }
+
+    QString openFileName(QWidget* parent, const FileRequest& r) override {
+        return runFileDialog(parent, r, QFileDialog::AcceptOpen);
+    }
+    QString saveFileName(QWidget* parent, const FileRequest& r) override {
+        return runFileDialog(parent, r, QFileDialog::AcceptSave);
+    }
+
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override {
+        const QColor c = QColorDialog::getColor(initial, parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    std::optional<ModelFont> chooseFont(QWidget* parent, const ModelFont& initial) override {
+        FontChooser chooser(initial, parent);
+        if (chooser.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return chooser.chosenFont();
+    }
+
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                    const QString& text) override {
+        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    void popupMenu(QMenu& menu, const QPoint& globalPos) override { menu.exec(globalPos); }
+
+    bool shellOpen(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+private:
+    static QString runFileDialog(QWidget* parent, const FileRequest& r,
+                                 QFileDialog::AcceptMode mode) {
+        QFileDialog dialog(parent, r.title, r.directory, r.filter);
+        dialog.setAcceptMode(mode);
+        // The open dialog does not insist that a typed name exists.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setDefaultSuffix(r.defaultSuffix);
+        if (!r.presetName.isEmpty())
+            dialog.selectFile(r.presetName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().front();
+    }
+};
+
+WidgetSeam productionSeam;
+UserSeam* currentSeam = nullptr;
+
+} // namespace
+
+UserSeam& userSeam() { return currentSeam ? *currentSeam : productionSeam; }
+
+void setUserSeam(UserSeam* seam) { currentSeam = seam; }

@@ -1,0 +1,215 @@
+#include "view/SceneRenderer.h"
+
+#include "model/NumberFormat.h"
+#include "model/PropertyTable.h"
+#include "view/TAntialiasedLine.h"
+#include "view/nxSCoord3D.h"
+
+SceneStyle SceneStyle::defaults() {
+    SceneStyle s;
+    s.ColorCubos = rgbFromTColor(16744576);
+    s.ColorEjes = rgbFromTColor(16744576);
+    s.ColorRaton = rgbFromTColor(5329407);
+    s.ColorVecinos1Bit = rgbFromTColor(264925);
+    s.ColorVecinos2Bit = rgbFromTColor(7892942);
+    const QString arial = QStringLiteral("Arial");
+    s.FontEjes = makeModelFont(arial, 13, true, false, rgbFromTColor(7453610));
+    s.FontNodos = makeModelFont(arial, 16, true, false, rgbFromTColor(8239562));
+    s.FontVecinos1Bit = makeModelFont(arial, 16, true, false, rgbFromTColor(8239562));
+    s.FontVecinos2Bit = makeModelFont(arial, 16, true, false, rgbFromTColor(10010811));
+    return s;
+}
+
+SceneRenderer::SceneRenderer(Canvas& canvas, const CodonArray& codons, const PropertyTable& table,
+                             const nxSCoord3D& camera, TAntialiasedLine& lineDrawer,
+                             const SceneStyle& style, const SceneOptions& options,
+                             const LabelFrequencies* frequencies)
+    : m_canvas(canvas), m_codons(codons), m_table(table), m_camera(camera), m_lines(lineDrawer),
+      m_style(style), m_options(options), m_frequencies(frequencies) {
+    // Vertex positions and the camera stay put during one pass.
+    for (int v = 0; v < 64; ++v) m_points[size_t(v)] = m_camera.Project(m_codons[size_t(v)].GetPosition());
+}
+
+std::optional<QPoint> SceneRenderer::project(int vertex) const { return m_points[size_t(vertex)]; }
+
+void SceneRenderer::line(const std::optional<QPoint>& a, const std::optional<QPoint>& b) {
+    // An end that cannot be projected draws nothing.
+    if (!a || !b)
+        return;
+    m_canvas.MoveTo(a->x(), a->y());
+    m_lines.LineTo(m_canvas, b->x(), b->y());
+}
+
+void SceneRenderer::drawPlainModel() {
+    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+    m_canvas.fillAll();
+    if (m_options.showLines) {
+        drawCubeOutlines();
+        drawLinesBetweenCubes();
+    }
+    if (m_options.view == ViewMode::All)
+        for (int v = 0; v < 64; ++v)
+            if (m_points[size_t(v)])
+                DrawNodeLabel(m_style.FontNodos, *m_points[size_t(v)], v);
+}
+
+void SceneRenderer::drawCubeOutlines() {
+    m_canvas.setPenColor(m_style.ColorCubos);
+    m_canvas.setPenWidth(1);
+    for (int c = 0; c < 8; ++c) {
+        // Points 0-3 corners 0-3, 4 = 0, 5-8 corners 4-7, 9 = 5.
+        std::array<std::optional<QPoint>, 10> block;
+        for (int k = 0; k < 4; ++k) block[size_t(k)] = m_points[size_t(8 * c + k)];
+        block[4] = block[0];
+        for (int k = 0; k < 4; ++k) block[size_t(5 + k)] = m_points[size_t(8 * c + 4 + k)];
+        block[9] = block[5];
+        for (int k = 0; k < 9; ++k) line(block[size_t(k)], block[size_t(k + 1)]);
+        line(block[9], block[0]);
+        for (int k = 1; k <= 3; ++k) line(block[size_t(k)], block[size_t(k + 5)]);
+    }
+}
+
+void SceneRenderer::drawLinesBetweenCubes() {
+    m_canvas.setPenColor(m_style.ColorEjes);
+    m_canvas.setPenWidth(1);
+    for (int cube : {0, 1, 6, 7})
+        for (int corner = 0; corner < 8; ++corner) {
+            const int v = 8 * cube + corner;
+            for (int slot = 3; slot <= 5; ++slot)
+                line(m_points[size_t(v)],
+                     m_points[size_t(Hypercube::indexOf(m_codons,
+                                                        m_codons[size_t(v)].GetNeighbour(slot)))]);
+        }
+    for (int cube : {3, 4})
+        for (int corner = 0; corner < 8; ++corner) {
+            const int v = 8 * cube + corner;
+            line(m_points[size_t(v)],
+                 m_points[size_t(Hypercube::indexOf(m_codons, m_codons[size_t(v)].GetNeighbour(3)))]);
+        }
+}
+
+QString SceneRenderer::nodeLabel(int vertex) const {
+    const nxCodon& codon = m_codons[size_t(vertex)];
+    const QString gap = QStringLiteral("  ");
+    QString label = m_options.nodeProperty == -1 ? QStringLiteral(" ")
+                                                 : m_table.LookupProperty(codon, m_options.nodeProperty);
+    if (m_options.moreInfo != 0)
+        label += gap + m_table.LookupProperty(codon, m_options.moreInfo == 1 ? 0 : 1);
+    if (m_options.showFrequency && m_frequencies) {
+        const int kind = m_frequencies->alignmentKind();
+        if (kind == 1 || kind == 2) {
+            float f = 0;
+            if (kind == 1) {
+                f = m_frequencies->CodonFrequency(m_table.LookupProperty(codon, 0));
+            } else {
+                const QString amino = m_table.LookupProperty(codon, 1);
+                f = m_frequencies->AminoFrequency(amino.isEmpty() ? QChar() : amino.front());
+            }
+            label += gap + NumberFormat::number(f, 4, 2);
+        }
+    }
+    return label;
+}
+
+void SceneRenderer::DrawNodeLabel(const ModelFont& font, QPoint at, int vertex) {
+    m_canvas.setFont(font);
+    m_canvas.setBrushStyle(Canvas::BrushStyle::Clear);
+    m_canvas.TextOut(at.x(), at.y(), nodeLabel(vertex));
+    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+}
+
+void SceneRenderer::edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
+                              const std::optional<QPoint>& b) {
+    if (m_options.edgeDisplay == QLatin1String(" ") || !a || !b)
+        return;
+    const QString text = m_table.EdgeValue(m_codons[size_t(vertex)], slot, m_options.edgeDisplay);
+    m_canvas.setFont(m_style.FontEjes);
+    m_canvas.setBrushStyle(Canvas::BrushStyle::Clear);
+    m_canvas.TextOut((a->x() + b->x()) / 2, (a->y() + b->y()) / 2, text);
+    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+}
+
+void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBitColor) {
+    const QString upper = codon.toString().toUpper();
+    const int v = Hypercube::findVertex(m_codons, upper);
+    if (v < 0)
+        return;
+    const nxCodon& c = m_codons[size_t(v)];
+    auto idx = [this](const nxCodon* n) { return Hypercube::indexOf(m_codons, n); };
+    const std::optional<QPoint> P = m_points[size_t(v)];
+    m_canvas.setPenWidth(1);
+    if (m_options.oneBit) {
+        m_canvas.setPenColor(oneBitColor);
+        for (int j = 0; j < 6; ++j) {
+            const std::optional<QPoint> Q = m_points[size_t(idx(c.GetNeighbour(j)))];
+            m_canvas.setPenColor(oneBitColor);
+            line(P, Q);
+            edgeValue(v, j, P, Q);
+        }
+    }
+    // The way back to the codon itself is skipped: its point equals P.
+    auto isBack = [&](int s) { return s == v || (P && m_points[size_t(s)] == P); };
+    if (m_options.twoBit) {
+        for (int i = 0; i < 6; ++i) {
+            const int r = idx(c.GetNeighbour(i));
+            const std::optional<QPoint> R = m_points[size_t(r)];
+            for (int j = 0; j < 6; ++j) {
+                const int s = idx(m_codons[size_t(r)].GetNeighbour(j));
+                if (isBack(s))
+                    continue;
+                m_canvas.setPenColor(twoBitColor);
+                line(R, m_points[size_t(s)]);
+                edgeValue(r, j, R, m_points[size_t(s)]);
+            }
+        }
+    }
+    if (m_options.view != ViewMode::All) {
+        if (m_options.oneBit)
+            for (int j = 0; j < 6; ++j) {
+                const int n = idx(c.GetNeighbour(j));
+                if (m_points[size_t(n)])
+                    DrawNodeLabel(m_style.FontVecinos1Bit, *m_points[size_t(n)], n);
+            }
+        if (m_options.twoBit)
+            for (int i = 0; i < 6; ++i) {
+                const int r = idx(c.GetNeighbour(i));
+                for (int j = 0; j < 6; ++j) {
+                    const int s = idx(m_codons[size_t(r)].GetNeighbour(j));
+                    if (!isBack(s) && m_points[size_t(s)])
+                        DrawNodeLabel(m_style.FontVecinos2Bit, *m_points[size_t(s)], s);
+                }
+            }
+        if (P)
+            DrawNodeLabel(m_style.FontNodos, *P, v);
+    }
+}
+
+void SceneRenderer::drawMouseOverEdges(int v) {
+    const nxCodon& c = m_codons[size_t(v)];
+    const std::optional<QPoint> P = m_points[size_t(v)];
+    m_canvas.setPenWidth(1);
+    for (int j = 0; j < 6; ++j) {
+        const std::optional<QPoint> Q = m_points[size_t(Hypercube::indexOf(m_codons, c.GetNeighbour(j)))];
+        m_canvas.setPenColor(m_style.ColorRaton);
+        line(P, Q);
+        edgeValue(v, j, P, Q);
+    }
+    m_canvas.setPenWidth(1);
+}
+
+int SceneRenderer::vertexAt(int x, int y, QPoint* projected) const {
+    for (int v = 0; v < 64; ++v) {
+        const std::optional<QPoint>& P = m_points[size_t(v)];
+        if (!P)
+            continue;
+        const QString t = m_table.LookupProperty(m_codons[size_t(v)], m_options.nodeProperty);
+        const int w = m_canvas.TextWidth(t);
+        const int h = m_canvas.TextHeight(t);
+        if (P->x() <= x && x <= P->x() + w && P->y() <= y && y <= P->y() + h) {
+            if (projected)
+                *projected = *P;
+            return v;
+        }
+    }
+    return -1;
+}

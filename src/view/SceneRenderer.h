@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/Color.h"
+#include "model/Hypercube.h"
+#include "view/Canvas.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class PropertyTable;
+class nxSCoord3D;
+class TAntialiasedLine;
+
+// Which node labels a redraw writes: all of them, or only those of lit nodes;
+// in the Column view the lit codons come from the current column.
+enum class ViewMode { All = 0, Selected = 1, Column = 2 };
+
+// The five colours and four fonts of a work window.
+struct SceneStyle {
+    Rgb ColorCubos = 0;
+    Rgb ColorEjes = 0;
+    Rgb ColorRaton = 0;
+    Rgb ColorVecinos1Bit = 0;
+    Rgb ColorVecinos2Bit = 0;
+    ModelFont FontEjes;
+    ModelFont FontNodos;
+    ModelFont FontVecinos1Bit;
+    ModelFont FontVecinos2Bit;
+
+    // The colours and fonts of a window nobody has customised.
+    static SceneStyle defaults();
+};
+
+// The display settings a redraw reads.
+struct SceneOptions {
+    int nodeProperty = 0;
+    QString edgeDisplay = QStringLiteral(" ");
+    bool showLines = true;
+    bool showFrequency = false;
+    int moreInfo = 0;
+    ViewMode view = ViewMode::All;
+    bool oneBit = true;
+    bool twoBit = false;
+};
+
+// The column counts of the current position, for the frequency piece of labels.
+class LabelFrequencies {
+public:
+    virtual ~LabelFrequencies() = default;
+    virtual int alignmentKind() const = 0;
+    virtual float CodonFrequency(QStringView codon) const = 0;
+    virtual float AminoFrequency(QChar letter) const = 0;
+};
+
+// Draws a work window's model on its canvas: the plain model (background,
+// cube outlines, lines between cubes, node labels), lit codons with their
+// neighbours, and the mouse-over lines. It keeps nothing between calls.
+class SceneRenderer {
+public:
+    SceneRenderer(Canvas& canvas, const CodonArray& codons, const PropertyTable& table,
+                  const nxSCoord3D& camera, TAntialiasedLine& lineDrawer, const SceneStyle& style,
+                  const SceneOptions& options, const LabelFrequencies* frequencies);
+
+    // Background, outlines and lines between cubes (when shown), and in the
+    // All view every node label.
+    void drawPlainModel();
+
+    // Lights one codon: its one-bit and/or two-bit edges (with edge values),
+    // and outside the All view the labels of the lit nodes.
+    void HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBitColor);
+
+    // The mouse-over lines from vertex v to its six neighbours, with values.
+    void drawMouseOverEdges(int v);
+
+    // Writes the vertex's node label with its top-left corner at the point.
+    void DrawNodeLabel(const ModelFont& font, QPoint at, int vertex);
+
+    // The text of a vertex's node label.
+    QString nodeLabel(int vertex) const;
+
+    // The first vertex whose property text (not the whole label), measured
+    // in the canvas's current font, covers the point; its projected point too.
+    int vertexAt(int x, int y, QPoint* projected) const;
+
+    std::optional<QPoint> project(int vertex) const;
+
+private:
+    void line(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
+    void edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
+                   const std::optional<QPoint>& b);
+    void drawCubeOutlines();
+    void drawLinesBetweenCubes();
+
+    Canvas& m_canvas;
+    const CodonArray& m_codons;
+    const PropertyTable& m_table;
+    const nxSCoord3D& m_camera;
+    TAntialiasedLine& m_lines;
+    const SceneStyle& m_style;
+    const SceneOptions& m_options;
+    const LabelFrequencies* m_frequencies;
+    std::array<std::optional<QPoint>, 64> m_points; // projections of this pass
+};
