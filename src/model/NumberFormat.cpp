@@ -52,9 +52,11 @@ QString format(double value, int precision, int digits, const QLocale& locale, b
     if (!std::isfinite(value))
         return scientific(value, precision, locale);
     int exponent = 0;
-    const double r = roundSignificant(value, precision, &exponent);
+    double r = roundSignificant(value, precision, &exponent);
     if (r != 0.0 && exponent + 1 > precision)
         return scientific(value, precision, locale);
+    if (std::fabs(r) * std::pow(10.0, digits) < 0.5)
+        r = 0.0; // shows as zero: no minus sign
     QLocale l = locale;
     QLocale::NumberOptions options = l.numberOptions();
     if (grouping)

@@ -1,0 +1,175 @@
+#include "model/Hypercube.h"
+#include "model/NumberFormat.h"
+#include "model/PropertyTable.h"
+
+#include <QTest>
+
+class TestPropertyTable : public QObject {
+    Q_OBJECT
+
+    CodonArray m_codons;
+    PropertyTable m_table = PropertyTable::builtIn();
+
+    const nxCodon& codon(const QString& name) const {
+        return m_codons[size_t(Hypercube::findVertex(m_codons, name))];
+    }
+    int slotTowards(const QString& from, const QString& to) const {
+        for (int k = 0; k < 6; ++k)
+            if (codon(from).GetNeighbour(k)->name() == to)
+                return k;
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        Hypercube::LinkNeighbours(m_codons);
+        Hypercube::AssignCodonNames(m_codons, m_table);
+    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void builtInTextsAreStoredAsWritten_data() {
+        QTest::addColumn<QString>("codon");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mass") << "AAA" << 7 << "128.17";
+        QTest::newRow("no digit before the point") << "AAA" << 11 << "-.99";
+        QTest::newRow("trailing zero") << "AUU" << 8 << "21.40";
+        QTest::newRow("single decimal") << "AGC" << 6 << "4.3";
+        QTest::newRow("terminator blank") << "UAA" << 8 << " ";
+        QTest::newRow("terminator kln") << "UGA" << 4 << " ";
+        QTest::newRow("terminator hydrophobic") << "UAG" << 3 << "-";
+        QTest::newRow("terminator mass") << "UAA" << 7 << "0";
+        QTest::newRow("terminator letter") << "UGA" << 1 << "t";
+        QTest::newRow("gray code") << "CCC" << 5 << "111111";
+        QTest::newRow("gray code of GAA") << "GAA" << 5 << "010000";
+        QTest::newRow("names") << "GAU" << 12 << "Aspartic Acid";
+        QTest::newRow("spanish") << "UGG" << 13 << "Triptofano";
+        QTest::newRow("negative column") << "AAA" << -1 << " ";
+        QTest::newRow("column past the last") << "AAA" << 14 << " ";
+        QTest::newRow("unknown codon") << "XYZ" << 0 << " ";
+        QTest::newRow("lower case is another name") << "aaa" << 0 << " ";
+    }
+    void builtInTextsAreStoredAsWritten() {
+        QFETCH(QString, codon);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QCOMPARE(m_table.LookupProperty(codon, column), text);
+    }
+
+    void shape() {
+        QCOMPARE(m_table.columnCount(), 14);
+        QCOMPARE(m_table.headings().front(), QStringLiteral("Codon"));
+        QCOMPARE(m_table.headings().back(), QStringLiteral("Spanish Names"));
+        QCOMPARE(m_table.cell(0, 1), QStringLiteral("AAA"));
+        QCOMPARE(m_table.cell(0, 64), QStringLiteral("CCC"));
+        QCOMPARE(PropertyTable::grayLabel(0), QStringLiteral("Gray Code"));
+        QCOMPARE(PropertyTable::grayLabel(6), QStringLiteral("000101"));
+        QCOMPARE(PropertyTable::grayLabel(64), QStringLiteral("111111"));
+        for (int r = 1; r <= 64; ++r) QCOMPARE(m_table.cell(5, r), PropertyTable::grayLabel(r));
+    }
+
+    void edgeValues_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("value");
+        const QString m = QString(EdgeSpec::Masculine), f = QString(EdgeSpec::Feminine);
+        auto spec = [&](int c, int op, int abs) -> QString {
+            return QString::number(c) + m + QString::number(op) + f + QString::number(abs);
+        };
+        QTest::newRow("mass average") << "en_US" << "AAA" << "AAU" << spec(7, 0, 0) << "121.140";
+        QTest::newRow("mass product, grouped") << "en_US" << "AAA" << "AAU" << spec(7, 3, 0) << "14,625.479";
+        QTest::newRow("mass product, German") << "de_DE" << "AAA" << "AAU" << spec(7, 3, 0) << "14.625,479";
+        QTest::newRow("klump difference") << "en_US" << "AAA" << "AAU" << spec(6, 2, 0) << "0.660";
+        QTest::newRow("klump difference back") << "en_US" << "AAU" << "AAA" << spec(6, 2, 0) << "-0.660";
+        QTest::newRow("klump absolute") << "en_US" << "AAU" << "AAA" << spec(6, 2, 1) << "0.660";
+        QTest::newRow("terminator blank") << "en_US" << "AAA" << "UAA" << spec(8, 0, 0) << "Error";
+        QTest::newRow("codon column") << "en_US" << "AAA" << "AAU" << spec(0, 0, 0) << "Error";
+        QTest::newRow("gray code average") << "en_US" << "AAA" << "AAG" << spec(5, 0, 0) << "0.500";
+        QTest::newRow("addition") << "en_US" << "AAA" << "AAG" << spec(6, 1, 0) << "4.330";
+        QTest::newRow("two-digit column") << "en_US" << "AAA" << "AAU" << spec(11, 1, 0) << "-1.590";
+        QTest::newRow("column past the last") << "en_US" << "AAA" << "AAU" << spec(20, 0, 0) << "Error";
+        QTest::newRow("malformed") << "en_US" << "AAA" << "AAU" << QStringLiteral("7x0") << "Error";
+        QTest::newRow("unknown operation") << "en_US" << "AAA" << "AAU" << spec(7, 7, 0) << "Error";
+    }
+    void edgeValues() {
+        QFETCH(QString, locale);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, spec);
+        QFETCH(QString, value);
+        QLocale::setDefault(QLocale(locale));
+        const int k = slotTowards(from, to);
+        QVERIFY(k >= 0);
+        QCOMPARE(m_table.EdgeValue(codon(from), k, spec), value);
+    }
+
+    void edgeSpecificationRoundTrip() {
+        const QString s = EdgeSpec::build(12, 0, false);
+        QCOMPARE(s, QStringLiteral("12") + EdgeSpec::Masculine + QStringLiteral("0") +
+                        EdgeSpec::Feminine + QStringLiteral("0"));
+        const EdgeSpec::Parts p = EdgeSpec::parse(EdgeSpec::build(13, 3, true));
+        QVERIFY(p.valid);
+        QCOMPARE(p.column, 13);
+        QCOMPARE(p.operation, 3);
+        QCOMPARE(p.absolute, 1);
+        QVERIFY(!EdgeSpec::parse(QStringLiteral(" ")).valid);
+    }
+
+    void lookupsFollowNamesNotRows() {
+        PropertyTable t = PropertyTable::builtIn();
+        t.moveRow(64, 1);
+        t.moveRow(30, 2);
+        QCOMPARE(t.cell(0, 1), QStringLiteral("CCC"));
+        for (int r = 1; r <= 64; ++r) {
+            const QString c = m_table.cell(0, r);
+            for (int col = 0; col < 14; ++col) QCOMPARE(t.LookupProperty(c, col), m_table.LookupProperty(c, col));
+        }
+    }
+
+    void aminoGroups() {
+        QCOMPARE(m_table.codonsStartingWithAmino(QLatin1Char('L')),
+                 QStringList({"UUA", "UUG", "CUA", "CUG", "CUU", "CUC"}));
+        QCOMPARE(m_table.codonsStartingWithAmino(QLatin1Char('t')), QStringList({"UAA", "UAG", "UGA"}));
+        QCOMPARE(m_table.codonsOfAmino(u"R").size(), 6);
+        QCOMPARE(m_table.aminoOfCodon(u"GCU"), QLatin1Char('A'));
+        QCOMPARE(m_table.aminoOfCodon(u"gcu"), QLatin1Char('*'));
+    }
+
+    void numberTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<double>("value");
+        QTest::newRow("no digit before the point") << "-.99" << true << -0.99;
+        QTest::newRow("leading zeros") << "000101" << true << 101.0;
+        QTest::newRow("blanks around") << " 2.5 " << true << 2.5;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0;
+        QTest::newRow("one blank") << " " << false << 0.0;
+        QTest::newRow("dash") << "-" << false << 0.0;
+        QTest::newRow("code") << "A=4DATK" << false << 0.0;
+        QTest::newRow("grouping") << "1,000" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void numberTexts() {
+        QFETCH(QString, text);
+        QFETCH(bool, reads);
+        QFETCH(double, value);
+        const std::optional<double> v = NumberFormat::parse(text);
+        QCOMPARE(v.has_value(), reads);
+        if (reads)
+            QCOMPARE(*v, value);
+    }
+
+    void numberFormatting() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(NumberFormat::number(0.5, 4, 2), QStringLiteral("0.50"));
+        QCOMPARE(NumberFormat::number(-0.0001, 8, 3), QStringLiteral("0.000"));
+        QCOMPARE(NumberFormat::number(123456789.0, 8, 3), QStringLiteral("1.2345679E8"));
+        QCOMPARE(NumberFormat::fixed(100, 5, 2), QStringLiteral("100.00"));
+        QCOMPARE(NumberFormat::fixed(1234.5, 5, 2), QStringLiteral("1234.50"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPropertyTable)
+#include "tst_property_table.moc"

@@ -1,0 +1,44 @@
+#include "AppFixture.h"
+
+#include "app/Startup.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+AppFixture::AppFixture() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Startup::createForms();
+    fmTessaron->showMaximized();
+    idle();
+}
+
+AppFixture::~AppFixture() {
+    Startup::destroyForms();
+    TfmHyperCubo::dataErrorSink = nullptr;
+    QLocale::setDefault(QLocale::c());
+}
+
+TfmHyperCubo* AppFixture::window() const { return fmTessaron->activeWorkWindow(); }
+
+void AppFixture::idle() {
+    QCoreApplication::processEvents();
+    if (fmTessaron)
+        fmTessaron->ApplicationIdle();
+}
+
+void AppFixture::setText(TfmHyperCubo* w, const QString& text) {
+    w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    w->reAlineacionUsuario->selectAll();
+    w->reAlineacionUsuario->insertPlainText(text);
+}
+
+void AppFixture::showModel(TfmHyperCubo* w) { w->pcCubo->setCurrentWidget(w->tsCubo); }
+
+void AppFixture::loadAlignment(TfmHyperCubo* w, const QString& text) {
+    setText(w, text);
+    showModel(w);
+}

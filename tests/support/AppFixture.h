@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ScriptedSeam.h"
+
+#include <QString>
+
+class QPlainTextEdit;
+class TfmHyperCubo;
+
+// The whole program as start-up builds it, shown offscreen, with every
+// dialog answered by a ScriptedSeam. One per test function.
+class AppFixture {
+public:
+    AppFixture();
+    ~AppFixture();
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
+    ScriptedSeam seam;
+
+    // The active work window.
+    TfmHyperCubo* window() const;
+
+    // Lets the event loop run, then the idle-time refresh, as the real loop does.
+    static void idle();
+
+    // Puts the text into the window's editor as the user's typing would.
+    static void setText(TfmHyperCubo* w, const QString& text);
+    // Brings the Model tab forward as a click on it does (the page change runs).
+    static void showModel(TfmHyperCubo* w);
+    // Both: the text, then the Model tab.
+    static void loadAlignment(TfmHyperCubo* w, const QString& text);
+};

@@ -1,0 +1,96 @@
+#include "ScriptedSeam.h"
+
+#include "app/TfmPregunta.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+
+ScriptedSeam::ScriptedSeam() { setUserSeam(this); }
+
+ScriptedSeam::~ScriptedSeam() { setUserSeam(nullptr); }
+
+namespace {
+template <class T> std::optional<T> take(std::deque<T>& q) {
+    if (q.empty())
+        return std::nullopt;
+    T v = q.front();
+    q.pop_front();
+    return v;
+}
+} // namespace
+
+int ScriptedSeam::execModal(QDialog& dialog) {
+    dialogsShown.append(dialog.objectName());
+    if (auto* q = qobject_cast<TfmPregunta*>(&dialog)) {
+        questions.append({q->windowTitle(), q->message(), !q->sbCancelar->isHidden(),
+                          !q->sbSi->isHidden(), !q->sbNo->isHidden()});
+        const int answer = take(questionAnswers).value_or(TfmPregunta::Yes);
+        QPushButton* button = answer == 1 ? q->sbCancelar : answer == 2 ? q->sbSi
+                              : answer == 3 ? q->sbNo : nullptr;
+        if (button && !button->isHidden())
+            button->click();
+        else
+            q->reject(); // the close box
+        return q->result();
+    }
+    if (auto action = take(dialogActions))
+        (*action)(dialog);
+    else
+        dialog.reject();
+    return dialog.result();
+}
+
+QString ScriptedSeam::openFileName(QWidget*, const FileRequest& request) {
+    openRequests.append(request);
+    return take(fileAnswers).value_or(QString());
+}
+
+QString ScriptedSeam::saveFileName(QWidget*, const FileRequest& request) {
+    saveRequests.append(request);
+    return take(fileAnswers).value_or(QString());
+}
+
+std::optional<QColor> ScriptedSeam::chooseColor(QWidget*, const QColor& initial) {
+    colorRequests.append(initial);
+    return take(colorAnswers).value_or(std::nullopt);
+}
+
+std::optional<ModelFont> ScriptedSeam::chooseFont(QWidget*, const ModelFont& initial) {
+    fontRequests.append(initial);
+    return take(fontAnswers).value_or(std::nullopt);
+}
+
+bool ScriptedSeam::choosePrinter(QWidget*, QPrinter& printer) {
+    ++printRequests;
+    const QString pdf = take(printAnswers).value_or(QString());
+    if (pdf.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+}
+
+void ScriptedSeam::messageBox(QWidget*, QMessageBox::Icon icon, const QString& caption,
+                              const QString& text) {
+    messages.append({icon, caption, text});
+}
+
+void ScriptedSeam::popupMenu(QMenu& menu, const QPoint&) {
+    ++popups;
+    const QString name = take(popupAnswers).value_or(QString());
+    if (name.isEmpty())
+        return;
+    for (QAction* a : menu.actions())
+        if (a->objectName() == name) {
+            a->trigger();
+            return;
+        }
+}
+
+bool ScriptedSeam::shellOpen(const QUrl& url) {
+    shellRequests.append(url);
+    return shellSucceeds;
+}
