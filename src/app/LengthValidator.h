@@ -8,13 +8,16 @@
 // program writes there alone.
 class LengthValidator : public QValidator {
 public:
-    LengthValidator(int maxLength, QLineEdit* edit) : QValidator(edit), m_max(maxLength), m_edit(edit) {}
+    LengthValidator(int maxLength, QLineEdit* edit) : QValidator(edit), m_max(maxLength) {
+        m_accepted = edit->text();
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_accepted = t; });
+    }
     State validate(QString& input, int&) const override {
-        const bool grows = input.size() > m_edit->text().size();
+        const bool grows = input.size() > m_accepted.size();
         return input.size() > m_max && grows ? Invalid : Acceptable;
     }
 
 private:
     int m_max;
-    QLineEdit* m_edit;
+    QString m_accepted; // the text before the change being checked
 };

@@ -232,7 +232,7 @@ int exportImage(const CommandLineOptions& o) {
     TfmHyperCubo::dataErrorSink = [](const QString& title, const QString& message) {
         printLine(stderr, title + QStringLiteral(" ") + message);
     };
-    fmTessaron->showMaximized();
+    fmTessaron->showMaximizedOnScreen();
     QCoreApplication::processEvents();
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
     if (!w || !sizeModelImage(w, o.size)) {
@@ -345,7 +345,7 @@ int run(int argc, char** argv) {
         if (exporting) {
             code = exportImage(o);
         } else {
-            fmTessaron->showMaximized();
+            fmTessaron->showMaximizedOnScreen();
             if (o.anyWorkspaceOption()) {
                 QCoreApplication::processEvents();
                 QString error;

@@ -467,6 +467,7 @@ void TfmHyperCubo::DrawModel() {
     renderer.drawPlainModel();
     HighlightPass(renderer);
     modelCanvas->endText();
+    ++modelDrawCount;
     modelImage->update();
 }
 

@@ -42,6 +42,7 @@ public:
     std::unique_ptr<Canvas> modelCanvas; // the bitmap of modelImage
     SceneStyle style;                    // ColorCubos ... FontVecinos2Bit
     bool closing = false;
+    int modelDrawCount = 0; // full repaints so far
 
     // Display settings.
     int nodeProperty = 0;

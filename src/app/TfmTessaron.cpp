@@ -122,7 +122,6 @@ void TfmTessaron::buildToolBar() {
     pcPrincipal->setObjectName(QStringLiteral("pcPrincipal"));
     pcPrincipal->setFixedHeight(87);
     pcPrincipal->tabBar()->setFont(arialFont(13));
-    pcPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
 
     auto page = [this](const char* name, const QString& caption) {
         auto* w = new QWidget;
@@ -354,6 +353,14 @@ void TfmTessaron::buildMenu() {
 }
 
 // ------------------------------------------------------------ life cycle
+
+void TfmTessaron::showMaximizedOnScreen() {
+    // Without a window manager a maximised window keeps its size; give it
+    // the screen's working area first.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
 
 void TfmTessaron::FormCreate() {
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())

@@ -37,6 +37,9 @@ public:
     TfmHyperCubo* activeWorkWindow() const;
     QList<TfmHyperCubo*> workWindows() const;
 
+    // Shows the window maximised on its screen.
+    void showMaximizedOnScreen();
+
     // Operations.
     void FormCreate();
     void FormShow();

@@ -12,7 +12,7 @@
 AppFixture::AppFixture() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Startup::createForms();
-    fmTessaron->showMaximized();
+    fmTessaron->showMaximizedOnScreen();
     idle();
 }
 
@@ -36,7 +36,11 @@ void AppFixture::setText(TfmHyperCubo* w, const QString& text) {
     w->reAlineacionUsuario->insertPlainText(text);
 }
 
-void AppFixture::showModel(TfmHyperCubo* w) { w->pcCubo->setCurrentWidget(w->tsCubo); }
+void AppFixture::showModel(TfmHyperCubo* w) {
+    if (w->pcCubo->currentWidget() == w->tsCubo)
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    w->pcCubo->setCurrentWidget(w->tsCubo);
+}
 
 void AppFixture::loadAlignment(TfmHyperCubo* w, const QString& text) {
     setText(w, text);

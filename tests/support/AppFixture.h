@@ -26,7 +26,8 @@ public:
 
     // Puts the text into the window's editor as the user's typing would.
     static void setText(TfmHyperCubo* w, const QString& text);
-    // Brings the Model tab forward as a click on it does (the page change runs).
+    // Goes to the Alignment Data tab if need be and brings the Model tab
+    // forward, as the user's clicks do (the page change runs).
     static void showModel(TfmHyperCubo* w);
     // Both: the text, then the Model tab.
     static void loadAlignment(TfmHyperCubo* w, const QString& text);
