@@ -1,0 +1,486 @@
+#include "AppFixture.h"
+
+#include "app/ErrorReport.h"
+#include "app/Icons.h"
+#include "app/ModelImage.h"
+#include "app/TfmAcercaDe.h"
+#include "app/TfmColoresCubo.h"
+#include "app/TfmFormato.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmNombre.h"
+#include "app/TfmPregunta.h"
+#include "app/TfmTessaron.h"
+#include "bitorder/TfmOrdenPorBits.h"
+#include "model/PropertyTable.h"
+#include "model/TessaronError.h"
+#include "props/TfmPropiedades.h"
+#include "view/Canvas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> f;
+
+    static QImage iconImage(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
+        return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    static QAction* action(const char* name) { return fmTessaron->findChild<QAction*>(QLatin1String(name)); }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<AppFixture>(); }
+    void cleanup() { f.reset(); }
+
+    // ------------------------------------------------------------ start-up
+
+    void startUpState() {
+        for (QWidget* form : std::initializer_list<QWidget*>{fmPropiedades, fmPregunta, fmColoresCubo, fmFormato,
+                                                              fmNombre, fmAcercaDe, fmOrdenPorBits}) {
+            QVERIFY(form);
+            QVERIFY(!form->isVisible());
+        }
+        QVERIFY(fmTessaron->isVisible());
+        QVERIFY(fmTessaron->isMaximized());
+        // The frame shows its maximised child's caption after its own.
+        QCOMPARE(fmTessaron->windowTitle(),
+                 QStringLiteral("Tessaron:   a 6D-Boolean representation of the Genetic Code - [Tessaron work[0]]"));
+        QCOMPARE(ErrorReport::ApplicationTitle, QStringLiteral("Tessaron 2.1"));
+        QCOMPARE(fmTessaron->pcPrincipal->currentWidget(), fmTessaron->tsDisplay);
+        QCOMPARE(fmTessaron->workWindows().size(), 1);
+        QCOMPARE(fmTessaron->workCounter, 1);
+        QVERIFY(!fmTessaron->firstShow);
+        QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[0]"));
+
+        QCOMPARE(fmTessaron->cbProperties->count(), 14);
+        QCOMPARE(fmTessaron->cbProperties->itemText(7), QStringLiteral("Mass"));
+        QCOMPARE(fmTessaron->cbProperties->currentIndex(), 0);
+        QCOMPARE(fmTessaron->cbEdgesProperties->count(), 14);
+        QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), -1);
+        QCOMPARE(fmTessaron->cbEdgesProperties->placeholderText(), QStringLiteral("List of properties"));
+        QCOMPARE(fmTessaron->cbOperation->currentIndex(), -1);
+        QCOMPARE(fmTessaron->cbOperation->placeholderText(), QStringLiteral("Operation"));
+        QStringList operations;
+        for (int i = 0; i < fmTessaron->cbOperation->count(); ++i) operations << fmTessaron->cbOperation->itemText(i);
+        QCOMPARE(operations, QStringList({"Average", "Addition", "Subtraction", "Multiplication"}));
+        QCOMPARE(fmTessaron->cbArreglos->currentText(), QStringLiteral("Morvane"));
+        QCOMPARE(fmTessaron->cbArreglos->placeholderText(), QStringLiteral("Gray code arrangements"));
+        for (QComboBox* c : {fmTessaron->cbProperties, fmTessaron->cbEdgesProperties, fmTessaron->cbOperation,
+                             fmTessaron->cbArreglos})
+            QCOMPARE(c->toolTip(), QStringLiteral("List of properties"));
+
+        QVERIFY(fmTessaron->sbCubesView->isChecked());
+        QVERIFY(fmTessaron->sbIsometric->isChecked());
+        QVERIFY(fmTessaron->sbModelLines->isChecked());
+        QVERIFY(!fmTessaron->sbNodeFrec->isChecked());
+        QVERIFY(!fmTessaron->sbAbsValue->isChecked());
+        QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(0)));
+    }
+
+    void tabs_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("file") << "tsFile" << "&File"
+                              << QStringList{"sbNew", "sbOpen", "sbClose", "sbCloseAll", "sbSaveAling", "sbExit"};
+        QTest::newRow("image") << "tsImage" << "&Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy"};
+        QTest::newRow("display") << "tsDisplay" << "&Display"
+                                 << QStringList{"sbNodeEmpty", "sbMore", "sbNodeFrec", "sbEdgeEmpty", "sbAbsValue"};
+        QTest::newRow("custom") << "tsCustom" << "&Custom"
+                                << QStringList{"sbFormat", "sbToolbar", "sbProperties", "sbModelLines",
+                                               "sbColoresFonts", "sbIsometric", "sbPerspective", "sbCubesView",
+                                               "sbMincrossView", "sbHyperView"};
+        QTest::newRow("window") << "tsWindow" << "&Window" << QStringList{"sbCascade", "sbVertical", "sbHorizontal"};
+        QTest::newRow("tessaron") << "tsTessaron" << "&Tessaron" << QStringList{"sbHelp", "SpeedButton4"};
+    }
+    void tabs() {
+        QFETCH(QString, page);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, buttons);
+        QWidget* p = fmTessaron->pcPrincipal->findChild<QWidget*>(page);
+        QVERIFY(p);
+        QCOMPARE(fmTessaron->pcPrincipal->tabText(fmTessaron->pcPrincipal->indexOf(p)), caption);
+        QStringList found;
+        for (QToolButton* b : p->findChildren<QToolButton*>()) found << b->objectName();
+        QCOMPARE(found, buttons);
+    }
+
+    void buttons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        const char* rows[][3] = {
+            {"sbNew", "New", "New work window"},
+            {"sbOpen", "Open", "Open a text file on the selected window"},
+            {"sbClose", "Close", "Close selected window"},
+            {"sbCloseAll", "Close all", "Close all windows"},
+            {"sbSaveAling", "Save", "Save alingment"},
+            {"sbExit", "Exit", "Exit"},
+            {"sbSaveImage", "Save", "Save image"},
+            {"sbPrint", "Print", "Print image"},
+            {"sbCopy", "Copy", "Copy to clipboard"},
+            {"sbNodeEmpty", "Empty", "Empty nodes"},
+            {"sbMore", "More", "Aditional information"},
+            {"sbNodeFrec", "Freq.", "Frequency [On/Off]"},
+            {"sbEdgeEmpty", "Empty", "Empty edges"},
+            {"sbAbsValue", "Absolute", "Absolute values"},
+            {"sbFormat", "Format", "View alingment format"},
+            {"sbToolbar", "Tool bar", "Hide this tool bar"},
+            {"sbProperties", "Properties", "Edit properties"},
+            {"sbModelLines", "Lines", "Model lines"},
+            {"sbColoresFonts", "Colors && Fonts", "Colors & fonts"},
+            {"sbIsometric", "Isometric", "Isometric view"},
+            {"sbPerspective", "Perspective", "Perspective view"},
+            {"sbCubesView", "Cubes", "Cubes view"},
+            {"sbMincrossView", "Minimal", "Min. cross view"},
+            {"sbHyperView", "Hyper", "Hypercubic view"},
+            {"sbCascade", "Cascade", "Cascade"},
+            {"sbVertical", "Vertical", "Vertical"},
+            {"sbHorizontal", "Horizontal", "Horizontal"},
+            {"sbHelp", "On-line help", "Operation guide"},
+            {"SpeedButton4", "About", "About"},
+        };
+        for (const auto& r : rows) QTest::newRow(r[0]) << r[0] << r[1] << r[2];
+    }
+    void buttons() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        auto* b = fmTessaron->findChild<QToolButton*>(name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->toolTip(), hint);
+        QVERIFY(b->width() >= 40 && b->height() >= 36);
+    }
+
+    void groupBoxes() {
+        QCOMPARE(fmTessaron->gbNodos->title(), QStringLiteral(" On the nodes "));
+        QCOMPARE(fmTessaron->gbEjes->title(), QStringLiteral(" On the edges "));
+        QCOMPARE(fmTessaron->GroupBox1->title(), QStringLiteral(" Arrangements "));
+    }
+
+    void menu_data() {
+        QTest::addColumn<QString>("path");
+        const char* paths[] = {
+            "&File/&New", "&File/&Open", "&File/&Close", "&File/Close &all", "&File/&Save", "&File/&Exit",
+            "&Image/&Save", "&Image/&Print", "&Image/&Copy",
+            "&Display/On the nodes/&Empty", "&Display/On the nodes/&More", "&Display/On the nodes/&Frequency",
+            "&Display/On the edges/&Empty", "&Display/On the edges/&Absolute",
+            "&Custom/&Format", "&Custom/&Tool bar", "&Custom/&Properties", "&Custom/&Lines", "&Custom/&Fonts",
+            "&Custom/&Proyection/&Isometric", "&Custom/&Proyection/&Perspective",
+            "&Custom/3D &View/&Cubes", "&Custom/3D &View/&Minimal", "&Custom/3D &View/&Hypercube",
+            "&Window/&Cascade", "&Window/&Vertical", "&Window/&Horizontal",
+            "&Tessaron/&On-line help", "&Tessaron/&About",
+        };
+        for (const char* p : paths) QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void menu() {
+        QFETCH(QString, path);
+        QList<QAction*> actions = fmTessaron->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& part : path.split(QLatin1Char('/'))) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->text() == part)
+                    found = a;
+            QVERIFY2(found, qPrintable(part));
+            if (found->menu())
+                actions = found->menu()->actions();
+        }
+        QVERIFY(!found->menu());
+    }
+
+    void topMenusInOrder() {
+        QStringList titles;
+        for (QAction* a : fmTessaron->menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles, QStringList({"&File", "&Image", "&Display", "&Custom", "&Window", "&Tessaron"}));
+        QStringList more;
+        for (QAction* a : fmTessaron->pmMasInfo->actions()) more << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(more, QStringList({"None1=&None", "Codon1=&Codon", "Amino1=&Amino"}));
+    }
+
+    void numbersAreNeverReused() {
+        fmTessaron->Close1Click();
+        QVERIFY(fmTessaron->workWindows().isEmpty());
+        fmTessaron->New1Click();
+        QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[1]"));
+        fmTessaron->New1Click();
+        QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[2]"));
+        QCOMPARE(f->window()->workNumber, 2);
+        QVERIFY(f->window()->isMaximized());
+        QCOMPARE(fmTessaron->workCounter, 3);
+    }
+
+    // ------------------------------------------------------------ idle time
+
+    void eachWindowShowsItsOwnSettings() {
+        TfmHyperCubo* first = f->window();
+        fmTessaron->cbProperties->setCurrentIndex(7);
+        fmTessaron->cbPropertiesChange();
+        fmTessaron->cbEdgesProperties->setCurrentIndex(12);
+        fmTessaron->cbOperation->setCurrentIndex(2);
+        fmTessaron->cbEdgesPropertiesChange();
+        fmTessaron->sbAbsValueClick();
+        fmTessaron->Frequency1Click();
+        fmTessaron->Perspective1Click();
+        fmTessaron->Hypercubic1Click();
+        fmTessaron->Codon1Click();
+        QCOMPARE(first->edgeDisplay, EdgeSpec::build(12, 2, true));
+        f->idle();
+        fmTessaron->New1Click();
+        f->idle();
+        TfmHyperCubo* second = f->window();
+        QVERIFY(second != first);
+        QCOMPARE(fmTessaron->cbProperties->currentIndex(), 0);
+        QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), -1);
+        QCOMPARE(fmTessaron->cbOperation->currentIndex(), -1);
+        QVERIFY(fmTessaron->sbIsometric->isChecked());
+        QVERIFY(fmTessaron->sbCubesView->isChecked());
+        QVERIFY(!fmTessaron->sbNodeFrec->isChecked());
+        QVERIFY(!fmTessaron->sbAbsValue->isChecked());
+        QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(0)));
+        fmTessaron->mdiArea->setActiveSubWindow(first);
+        f->idle();
+        QCOMPARE(fmTessaron->cbProperties->currentIndex(), 7);
+        QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), 12);
+        QCOMPARE(fmTessaron->cbOperation->currentIndex(), 2);
+        QVERIFY(fmTessaron->sbPerspective->isChecked());
+        QVERIFY(fmTessaron->sbHyperView->isChecked());
+        QVERIFY(fmTessaron->sbNodeFrec->isChecked());
+        QVERIFY(fmTessaron->sbAbsValue->isChecked());
+        QVERIFY(fmTessaron->absoluteValues);
+        QCOMPARE(fmTessaron->frequencyToggle, 1);
+        QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(1)));
+    }
+
+    void withNoWindowOnlyTheMirrorsChange() {
+        fmTessaron->Closeall2Click();
+        f->idle();
+        QVERIFY(!f->window());
+        fmTessaron->Frequency1Click();
+        fmTessaron->sbAbsValueClick();
+        fmTessaron->Modellines1Click();
+        f->idle();
+        QCOMPARE(fmTessaron->frequencyToggle, 1);
+        QVERIFY(fmTessaron->absoluteValues);
+        QVERIFY(!fmTessaron->sbNodeFrec->isChecked()); // the idle refresh needs a window
+        fmTessaron->Perspective1Click();
+        fmTessaron->Mincross1Click();
+        QVERIFY(fmTessaron->sbPerspective->isChecked());
+        QVERIFY(fmTessaron->sbMincrossView->isChecked());
+        for (auto command : {&TfmTessaron::None1Click, &TfmTessaron::Codon1Click, &TfmTessaron::Empty1Click,
+                             &TfmTessaron::Empty2Click, &TfmTessaron::ColorsFonts1Click, &TfmTessaron::Cascade1Click,
+                             &TfmTessaron::Open1Click, &TfmTessaron::Close1Click, &TfmTessaron::Saveimage1Click,
+                             &TfmTessaron::Print1Click, &TfmTessaron::Copy1Click})
+            (fmTessaron->*command)();
+        QVERIFY(!fmTessaron->Save1Click());
+        QVERIFY(f->seam.dialogsShown.isEmpty());
+        QVERIFY(f->seam.openRequests.isEmpty() && f->seam.saveRequests.isEmpty());
+        QCOMPARE(f->seam.printRequests, 0);
+        // The next window's synchronisation overwrites the mirrors.
+        fmTessaron->New1Click();
+        f->idle();
+        QCOMPARE(fmTessaron->frequencyToggle, 0);
+        QVERIFY(!fmTessaron->absoluteValues);
+        QVERIFY(fmTessaron->sbIsometric->isChecked());
+        QVERIFY(fmTessaron->sbCubesView->isChecked());
+    }
+
+    void theToggleCatchesUpAtIdleTime() {
+        action("Frequency1")->trigger();
+        QVERIFY(f->window()->showFrequency);
+        QVERIFY(!fmTessaron->sbNodeFrec->isChecked());
+        f->idle();
+        QVERIFY(fmTessaron->sbNodeFrec->isChecked());
+        QTest::mouseClick(fmTessaron->sbNodeFrec, Qt::LeftButton);
+        f->idle();
+        QVERIFY(!f->window()->showFrequency);
+        QVERIFY(!fmTessaron->sbNodeFrec->isChecked());
+    }
+
+    // ------------------------------------------------------------ display commands
+
+    void nodeCommands() {
+        TfmHyperCubo* w = f->window();
+        fmTessaron->cbProperties->setCurrentIndex(7);
+        int before = w->modelDrawCount;
+        fmTessaron->cbPropertiesChange();
+        QCOMPARE(w->nodeProperty, 7);
+        QCOMPARE(w->modelDrawCount, before + 1);
+        action("Empty1")->trigger();
+        QCOMPARE(w->nodeProperty, -1);
+        QCOMPARE(fmTessaron->cbProperties->currentIndex(), -1);
+        f->seam.popupAnswers = {QStringLiteral("Amino1")};
+        QTest::mouseClick(fmTessaron->sbMore, Qt::LeftButton);
+        QCOMPARE(f->seam.popups, 1);
+        QCOMPARE(w->moreInfo, 2);
+        QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(2)));
+        fmTessaron->None1Click();
+        QCOMPARE(w->moreInfo, 0);
+        QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(0)));
+    }
+
+    void theMorePictures() {
+        for (int k = 0; k < 3; ++k) {
+            const QImage strip = Icons::moreStrip(k);
+            QCOMPARE(strip.size(), QSize(32, 16));
+            QCOMPARE(qAlpha(strip.pixel(0, 15)), 0);
+            QVERIFY(strip.copy(0, 0, 16, 16) != strip.copy(16, 0, 16, 16));
+            QVERIFY(iconImage(Icons::more(k), QIcon::Disabled) != iconImage(Icons::more(k)));
+        }
+        QVERIFY(Icons::moreStrip(0) != Icons::moreStrip(1));
+        QVERIFY(Icons::moreStrip(1) != Icons::moreStrip(2));
+    }
+
+    void edgeCommands() {
+        TfmHyperCubo* w = f->window();
+        fmTessaron->cbEdgesProperties->setCurrentIndex(7);
+        fmTessaron->cbEdgesPropertiesChange();
+        QCOMPARE(w->edgeDisplay, QStringLiteral(" ")); // no operation yet
+        action("Absolute1")->trigger();
+        QVERIFY(w->absoluteValues);
+        QCOMPARE(w->edgeDisplay, QStringLiteral(" "));
+        fmTessaron->cbOperation->setCurrentIndex(2);
+        fmTessaron->cbEdgesPropertiesChange();
+        QCOMPARE(w->edgeDisplay, QStringLiteral("7") + QChar(0xBA) + QStringLiteral("2") + QChar(0xAA) +
+                                     QStringLiteral("1"));
+        QTest::mouseClick(fmTessaron->sbAbsValue, Qt::LeftButton);
+        QCOMPARE(w->edgeDisplay, EdgeSpec::build(7, 2, false));
+        fmTessaron->cbEdgesProperties->setCurrentIndex(12);
+        fmTessaron->cbOperation->setCurrentIndex(0);
+        fmTessaron->cbEdgesPropertiesChange();
+        QCOMPARE(w->edgeDisplay, QStringLiteral("12") + QChar(0xBA) + QStringLiteral("0") + QChar(0xAA) +
+                                     QStringLiteral("0"));
+        f->idle();
+        fmTessaron->lastActiveWindow = nullptr; // force the next synchronisation
+        f->idle();
+        QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), 12);
+        QCOMPARE(fmTessaron->cbOperation->currentIndex(), 0);
+        QTest::mouseClick(fmTessaron->sbEdgeEmpty, Qt::LeftButton);
+        QCOMPARE(w->edgeDisplay, QStringLiteral(" "));
+        QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), -1);
+        QCOMPARE(fmTessaron->cbOperation->currentIndex(), -1);
+    }
+
+    void appearanceCommands() {
+        TfmHyperCubo* w = f->window();
+        action("Modellines1")->trigger();
+        QVERIFY(!w->showLines);
+        action("Perspective1")->trigger();
+        QCOMPARE(w->projection, 1);
+        QVERIFY(fmTessaron->sbPerspective->isChecked());
+        QVERIFY(!fmTessaron->sbIsometric->isChecked());
+        action("Hypercubic1")->trigger();
+        QCOMPARE(w->viewKind, 2);
+        QCOMPARE(w->sbTeta->value(), 40);
+        action("Mincross1")->trigger();
+        QCOMPARE(w->viewKind, 1);
+        QVERIFY(fmTessaron->sbMincrossView->isChecked());
+        QTest::mouseClick(fmTessaron->sbCubesView, Qt::LeftButton);
+        QCOMPARE(w->viewKind, 0);
+        QTest::mouseClick(fmTessaron->sbIsometric, Qt::LeftButton);
+        QCOMPARE(w->projection, 0);
+    }
+
+    void theToolBarHidesAndComesBackWithTheSameTab() {
+        fmTessaron->pcPrincipal->setCurrentWidget(fmTessaron->tsCustom);
+        QTest::mouseClick(fmTessaron->sbToolbar, Qt::LeftButton);
+        QVERIFY(fmTessaron->pcPrincipal->isHidden());
+        action("Toolbar1")->trigger();
+        QVERIFY(!fmTessaron->pcPrincipal->isHidden());
+        QCOMPARE(fmTessaron->pcPrincipal->currentWidget(), fmTessaron->tsCustom);
+    }
+
+    void coloursAndFonts() {
+        TfmHyperCubo* w = f->window();
+        // Closing the dialog without a click keeps the window's own values.
+        w->style.ColorRaton = makeRgb(9, 9, 9);
+        fmTessaron->ColorsFonts1Click();
+        QCOMPARE(f->seam.dialogsShown.back(), QStringLiteral("fmColoresCubo"));
+        QCOMPARE(w->style.ColorRaton, makeRgb(9, 9, 9));
+        QCOMPARE(w->style.ColorCubos, rgbFromTColor(16744576));
+        // A change in the dialog goes to the window and to windows opened later.
+        f->seam.colorAnswers = {QColor(0, 200, 0)};
+        f->seam.dialogActions = {[](QDialog&) { fmColoresCubo->pnColorCubosClick(fmColoresCubo->pnColorCubos); }};
+        const int before = w->modelDrawCount;
+        action("ColorsFonts1")->trigger();
+        QCOMPARE(w->style.ColorCubos, makeRgb(0, 200, 0));
+        QCOMPARE(w->modelDrawCount, before + 1);
+        fmTessaron->New1Click();
+        f->idle();
+        QCOMPARE(f->window()->style.ColorCubos, makeRgb(0, 200, 0));
+        QCOMPARE(f->window()->style.ColorRaton, makeRgb(9, 9, 9));
+    }
+
+    // ------------------------------------------------------------ errors and exit
+
+    void theErrorReport_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Cannot open file /x/a.txt" << "Cannot open file /x/a.txt.";
+        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("bracket") << "Failed (disk)" << "Failed (disk)";
+        QTest::newRow("slash") << "Cannot create file /x/" << "Cannot create file /x/.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void theErrorReport() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        bool after = false;
+        ErrorReport::run([&] { throw TessaronError(message); });
+        after = true;
+        QVERIFY(after);
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages.front().caption, QStringLiteral("Tessaron 2.1"));
+        QCOMPARE(f->seam.messages.front().icon, QMessageBox::Critical);
+        QCOMPARE(f->seam.messages.front().text, shown);
+    }
+
+    void anExitWithNothingToSaveAsksNothing() {
+        fmTessaron->Exit1Click();
+        QVERIFY(f->seam.questions.isEmpty());
+        QVERIFY(fmTessaron->workWindows().isEmpty());
+        QVERIFY(!fmTessaron->isVisible());
+    }
+
+    void noAnswerStopsTheExit() {
+        fmPropiedades->sbCancelar->setEnabled(true);
+        for (int i = 0; i < 2; ++i) fmTessaron->New1Click();
+        for (TfmHyperCubo* w : fmTessaron->workWindows()) w->textModified = true;
+        f->seam.questionAnswers = {3, 3, 3, 3};
+        fmTessaron->Exit1Click();
+        QCOMPARE(f->seam.questions.size(), 4);
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("Save the properties data?"));
+        QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention!"));
+        QVERIFY(f->seam.questions[0].yes && f->seam.questions[0].no && !f->seam.questions[0].cancel);
+        QStringList asked;
+        for (int i = 1; i < 4; ++i) asked << f->seam.questions[i].message;
+        asked.sort();
+        QCOMPARE(asked, QStringList({"Save the alingment data from: Work[0]?", "Save the alingment data from: Work[1]?",
+                                     "Save the alingment data from: Work[2]?"}));
+        QVERIFY(fmTessaron->workWindows().isEmpty());
+        QVERIFY(fmPropiedades->sbCancelar->isEnabled());
+    }
+
+    void theCloseBoxOfThePropertiesQuestionSaves() {
+        fmPropiedades->sbCancelar->setEnabled(true);
+        f->seam.questionAnswers = {0};
+        fmTessaron->close();
+        QCOMPARE(f->seam.questions.size(), 1);
+        QVERIFY(!fmPropiedades->sbCancelar->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
