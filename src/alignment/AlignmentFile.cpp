@@ -42,7 +42,9 @@ DecodedText decode(const QByteArray& bytes) {
     const bool bom = data.startsWith("\xEF\xBB\xBF");
     if (bom)
         data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark is taken off above; the decoder must not eat a second one.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(data);
     if (!utf8.hasError()) {
         out.text = std::move(text);
@@ -116,7 +118,10 @@ DecodedText read(const QString& path) {
 
 void write(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // commit() does not notice when the last buffered bytes fail to reach the
+    // disk and would put the cut file in place of the old one: flush first.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
+        !f.commit())
         throw TessaronError(QStringLiteral("Cannot create file ") + path);
 }
 

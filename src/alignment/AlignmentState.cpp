@@ -1,6 +1,7 @@
 #include "alignment/AlignmentState.h"
 
 #include <QHash>
+#include <climits>
 #include <cstdlib>
 
 void AlignmentState::applyParse(ParsedAlignment parsed) {
@@ -59,8 +60,9 @@ int AlignmentState::positionFromEntry(const QString& text) const {
     const qlonglong value = text.toLongLong(&ok);
     if (!ok)
         return 1;
-    qlonglong p = value < 0 ? -value : value;
-    const bool tooFar = m_kind == 1 ? p + 3 > m_positionCount : p > m_positionCount;
+    // Any text may come here (the command line too): no overflow at the extremes.
+    qlonglong p = value < 0 ? (value == LLONG_MIN ? LLONG_MAX : -value) : value;
+    const bool tooFar = m_kind == 1 ? p > qlonglong(m_positionCount) - 3 : p > m_positionCount;
     if (tooFar)
         p = m_kind == 1 ? m_positionCount - 2 : m_positionCount;
     return int(p);

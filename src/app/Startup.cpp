@@ -261,10 +261,11 @@ int exportImage(const CommandLineOptions& o) {
 namespace {
 
 // The platform plugins' own complaints while looking for a display are
-// replaced by one line of ours.
+// replaced by one line of ours; a picture export keeps standard error for
+// its own messages and drops Qt's warnings altogether.
 QtMessageHandler previousHandler = nullptr;
-void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-    if (context.category && qstrncmp(context.category, "qt.qpa", 6) == 0 && type != QtFatalMsg)
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
         return;
     if (previousHandler)
         previousHandler(type, context, msg);
@@ -327,9 +328,10 @@ int run(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                        ? "xcb;offscreen"
                                        : "wayland;xcb;offscreen");
-    previousHandler = qInstallMessageHandler(quietPlatformMessages);
+    previousHandler = qInstallMessageHandler(quietQtMessages);
     TessaronApplication app(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    if (!exporting)
+        qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     QApplication::setApplicationVersion(QStringLiteral("2.1"));
     if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {
