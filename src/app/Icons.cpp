@@ -255,6 +255,25 @@ QImage moreStrip(int kind) {
     return strip;
 }
 
+QIcon application() {
+    QIcon icon;
+    for (int size : {16, 32, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 20.0, size / 20.0);
+        cube(p, QPointF(2, 7), 11, 5, Accent);
+        cube(p, QPointF(6, 9), 4, 2, Warm);
+        p.setPen(QPen(Ink, 0.8));
+        p.drawLine(QPointF(2, 7), QPointF(6, 9));
+        p.drawLine(QPointF(13, 18), QPointF(10, 13));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 QIcon more(int kind) {
     const QImage strip = moreStrip(kind);
     QIcon icon;

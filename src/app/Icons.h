@@ -14,6 +14,9 @@ QIcon forButton(const QString& buttonName);
 // (three letter strokes), 2 Amino (one letter stroke). Each is a 32 x 16
 // strip: the normal image, then the one for the disabled button.
 QImage moreStrip(int kind);
+
+// The program's own picture: a small cube within a cube.
+QIcon application();
 QIcon more(int kind);
 
 } // namespace Icons

@@ -3,6 +3,7 @@
 #include "alignment/AlignmentFile.h"
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
+#include "app/Icons.h"
 #include "app/ModelImage.h"
 #include "app/TfmAcercaDe.h"
 #include "app/TfmColoresCubo.h"
@@ -333,6 +334,7 @@ int run(int argc, char** argv) {
     if (!exporting)
         qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
+    QApplication::setWindowIcon(Icons::application());
     QApplication::setApplicationVersion(QStringLiteral("2.1"));
     if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         printLine(stderr, QStringLiteral(

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Nucleotide alignments made up for measuring: a "Begin CODE" line, then
+// `lines` data lines "Seq00001 <letters>" of `letters` random letters from
+// "ACGU", then "End". The same seed gives the same text.
+class GeneratedAlignment {
+public:
+    GeneratedAlignment(int lines, int letters, quint64 seed = 1);
+
+    int lines() const { return m_lines; }
+    int letters() const { return m_letters; }
+    // Letters in all data lines together.
+    qint64 letterCount() const { return qint64(m_lines) * m_letters; }
+
+    // The whole text in memory, lines ending in LF.
+    QString text() const;
+    // Writes it to a file, lines ending in CR LF as the program saves them;
+    // false when the file cannot be written.
+    bool writeFile(const QString& path) const;
+
+private:
+    // Data line i (0-based) without its line end.
+    void dataLine(int i, QByteArray& out, quint64& state) const;
+
+    int m_lines;
+    int m_letters;
+    quint64 m_seed;
+};

@@ -1,0 +1,292 @@
+// Timings of the model drawing, the alignment parser and stepping through an
+// alignment in a real work window. Run with QT_QPA_PLATFORM=offscreen.
+
+#include "GeneratedAlignment.h"
+#include "StartPicture.h"
+
+#include "alignment/AlignmentParser.h"
+#include "alignment/TextLines.h"
+#include "app/DocumentLines.h"
+#include "app/ModelImage.h"
+#include "app/Startup.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+#include "view/Canvas.h"
+#include "view/TAntialiasedLine.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QSize PictureSize(1600, 900);
+constexpr int Repetitions = 9;
+
+// ------------------------------------------------------------- drawing
+
+// The start picture with every node label, as the work window draws it
+// when there is no alignment: the plain model, then the text painter closed.
+void BM_DrawModel(benchmark::State& state) {
+    const StartPicture m(PictureSize);
+    Canvas canvas(m.size);
+    TAntialiasedLine lines;
+    for (auto _ : state) {
+        SceneRenderer renderer(canvas, m.codons, m.table, m.camera, lines, m.style, m.options,
+                               nullptr);
+        renderer.drawPlainModel();
+        canvas.endText();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("1600x900, 216 lines, 64 labels");
+}
+BENCHMARK(BM_DrawModel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The same picture without labels (the Selected view with nothing lit):
+// background and the 216 lines through the program's own line drawer.
+void BM_DrawModelLinesOnly(benchmark::State& state) {
+    StartPicture m(PictureSize);
+    m.options.view = ViewMode::Selected;
+    Canvas canvas(m.size);
+    TAntialiasedLine lines;
+    for (auto _ : state) {
+        SceneRenderer renderer(canvas, m.codons, m.table, m.camera, lines, m.style, m.options,
+                               nullptr);
+        renderer.drawPlainModel();
+        canvas.endText();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("1600x900, 216 lines");
+}
+BENCHMARK(BM_DrawModelLinesOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// True when the segments, drawn by the program's line drawer, give exactly
+// the picture the renderer draws without labels: then they are its lines.
+bool sameAsRenderer(const StartPicture& m, const std::vector<ModelSegment>& segments) {
+    SceneOptions linesOnly = m.options;
+    linesOnly.view = ViewMode::Selected;
+    TAntialiasedLine lines;
+    Canvas byRenderer(m.size);
+    SceneRenderer(byRenderer, m.codons, m.table, m.camera, lines, m.style, linesOnly, nullptr)
+        .drawPlainModel();
+    Canvas bySegments(m.size);
+    bySegments.fillAll();
+    for (const ModelSegment& s : segments) {
+        bySegments.setPenColor(s.color);
+        bySegments.MoveTo(s.from.x(), s.from.y());
+        lines.LineTo(bySegments, s.to.x(), s.to.y());
+    }
+    return segments.size() == 216 && byRenderer.image() == bySegments.image();
+}
+
+// The same 216 lines (end points and colours) through an antialiased
+// QPainter with a 1-pixel pen on an image of the same size, cleared to white
+// each time as the canvas is.
+void BM_QPainterLines(benchmark::State& state) {
+    const StartPicture m(PictureSize);
+    const std::vector<ModelSegment> segments = modelSegments(m);
+    if (!sameAsRenderer(m, segments)) {
+        state.SkipWithError("the segments are not the renderer's lines");
+        return;
+    }
+    QImage image(m.size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(0xffffffffu);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        Rgb current = 0; // no colour: every model colour is opaque
+        for (const ModelSegment& s : segments) {
+            if (s.color != current) {
+                current = s.color;
+                p.setPen(QPen(QColor::fromRgb(current), 1));
+            }
+            p.drawLine(s.from, s.to);
+        }
+        p.end();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("1600x900, " + std::to_string(segments.size()) + " lines");
+}
+BENCHMARK(BM_QPainterLines)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// ------------------------------------------------------------- parsing
+
+constexpr int ParseLines = 10000;
+constexpr int ParseLetters = 10000;
+
+// A 10,000 x 10,000 nucleotide alignment already in memory: splitting into
+// lines and the parse itself.
+void BM_ParseAlignment(benchmark::State& state) {
+    static const GeneratedAlignment alignment(ParseLines, ParseLetters);
+    static const QString text = alignment.text();
+    qint64 positions = 0;
+    for (auto _ : state) {
+        StringLines lines(text);
+        const ParsedAlignment parsed = AlignmentParser::parse(lines, {});
+        positions = parsed.positionCount;
+        benchmark::DoNotOptimize(positions);
+    }
+    if (positions != ParseLetters)
+        state.SkipWithError("the parse did not give the expected length");
+    state.SetBytesProcessed(state.iterations() * alignment.letterCount());
+    state.SetLabel("10000 lines x 10000 letters, bytes = letters");
+}
+BENCHMARK(BM_ParseAlignment)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Made on first use, freed in main while the application still stands.
+std::unique_ptr<QTextDocument> parseDocument;
+
+// The same parse as the work window runs it: lines read block by block from
+// the editor's document.
+void BM_ParseAlignmentDocument(benchmark::State& state) {
+    static const GeneratedAlignment alignment(ParseLines, ParseLetters);
+    if (!parseDocument) {
+        parseDocument = std::make_unique<QTextDocument>();
+        parseDocument->setUndoRedoEnabled(false);
+        parseDocument->setPlainText(alignment.text());
+    }
+    const QTextDocument* document = parseDocument.get();
+    qint64 positions = 0;
+    for (auto _ : state) {
+        DocumentLines lines(*document);
+        const ParsedAlignment parsed = AlignmentParser::parse(lines, {});
+        positions = parsed.positionCount;
+        benchmark::DoNotOptimize(positions);
+    }
+    if (positions != ParseLetters)
+        state.SkipWithError("the parse did not give the expected length");
+    state.SetBytesProcessed(state.iterations() * alignment.letterCount());
+    state.SetLabel("10000 lines x 10000 letters from a QTextDocument, bytes = letters");
+}
+BENCHMARK(BM_ParseAlignmentDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// ------------------------------------------------------------- navigation
+
+constexpr int WindowLines = 10000;
+constexpr int WindowLetters = 300;
+
+// The program's windows, made once for the navigation benchmark and freed in main.
+bool formsCreated = false;
+
+TfmHyperCubo* columnViewWindow() {
+    static TfmHyperCubo* window = [] {
+        Startup::createForms();
+        formsCreated = true;
+        fmTessaron->showMaximized();
+        QCoreApplication::processEvents();
+        fmTessaron->ApplicationIdle();
+        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+        if (!w) return w;
+        // Only valid letters, so the parser has nothing to report in a dialog.
+        w->reAlineacionUsuario->setPlainText(GeneratedAlignment(WindowLines, WindowLetters).text());
+        // The page change parses; the Model page is the current one after
+        // start-up, so go through the text page as a click on the tabs would.
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        w->pcCubo->setCurrentWidget(w->tsCubo);
+        w->rbColumna->setChecked(true);
+        fmTessaron->Frequency1Click();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return window;
+}
+
+// Gives the window's model picture exactly the size, as the picture export
+// does; false when the layout does not let it.
+bool sizeModelPicture(TfmHyperCubo* w, QSize size) {
+    w->modelImage->setFixedSize(size);
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        if (w->modelCanvas && w->modelCanvas->size() == size) return true;
+        if (w->modelImage->size() == size) w->FormResize();
+    }
+    return w->modelCanvas && w->modelCanvas->size() == size;
+}
+
+// One step to the next position in the Column view with frequencies shown,
+// including the redraw of the model. With repaint:1 the event loop's repaint
+// of the widgets is timed too; with repaint:0 it runs between steps outside
+// the timing. After the last position the window goes back to position 1,
+// untimed. The picture is the size the maximised window gives it, or with
+// picture:1600 fixed at 1600 x 900 (registered last, since it stays so).
+void BM_NextPositionColumnView(benchmark::State& state) {
+    TfmHyperCubo* w = columnViewWindow();
+    if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    if (state.range(1) == 1600 && !sizeModelPicture(w, PictureSize)) {
+        state.SkipWithError("the model picture could not be made 1600x900");
+        return;
+    }
+    const bool withRepaint = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+        if (withRepaint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
+    state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
+                   " letters, picture " + std::to_string(picture.width()) + "x" +
+                   std::to_string(picture.height()) +
+                   (withRepaint ? ", widget repaint timed" : ""));
+}
+BENCHMARK(BM_NextPositionColumnView)
+    ->ArgNames({"repaint", "picture"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1600})
+    ->Args({1, 1600})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    parseDocument.reset();
+    if (formsCreated) Startup::destroyForms();
+    return 0;
+}

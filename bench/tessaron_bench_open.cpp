@@ -1,0 +1,222 @@
+// Time and peak memory of loading one alignment into a work window, one load
+// per process so the peak is its own:
+//   --mode text  the file read into a string, put into the editor, parsed;
+//   --mode open  the File/Open command, its file dialog answered with the file.
+// Both end when the event loop has drawn the first picture.
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "GeneratedAlignment.h"
+
+#include "app/Startup.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+#include "app/UserSeam.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Answers the Open command's file dialog with one path; anything else that
+// would wait for a person is declined and reported on stderr.
+class OpenSeam : public UserSeam {
+public:
+    explicit OpenSeam(QString path) : m_path(std::move(path)) {}
+
+    int execModal(QDialog&) override {
+        std::fputs("tessaron_bench_open: a modal dialog was declined\n", stderr);
+        return 0;
+    }
+    QString openFileName(QWidget*, const FileRequest&) override { return m_path; }
+    QString saveFileName(QWidget*, const FileRequest&) override { return QString(); }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override {
+        return std::nullopt;
+    }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    void messageBox(QWidget*, QMessageBox::Icon, const QString& caption,
+                    const QString& text) override {
+        std::fprintf(stderr, "tessaron_bench_open: message '%s': %s\n", qPrintable(caption),
+                     qPrintable(text));
+    }
+    void popupMenu(QMenu&, const QPoint&) override {}
+    bool shellOpen(const QUrl&) override { return false; }
+
+private:
+    QString m_path;
+};
+
+// A "Vm...:" field of /proc/self/status in kB; -1 when it cannot be read.
+long long statusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long long kb = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kb = std::atoll(line + n + 1);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+// Lowers the peak to the present size where the kernel allows it.
+bool resetPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+struct Arguments {
+    int lines = 10000;
+    int letters = 10000;
+    QString mode = QStringLiteral("open");
+    bool stages = false; // text mode: time and peak after each step
+};
+
+bool parseArguments(int argc, char** argv, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--lines" && hasValue) {
+            a.lines = std::atoi(argv[++i]);
+        } else if (arg == "--letters" && hasValue) {
+            a.letters = std::atoi(argv[++i]);
+        } else if (arg == "--mode" && hasValue) {
+            a.mode = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--stages") {
+            a.stages = true;
+        } else if (arg.rfind("--benchmark_", 0) == 0) {
+            // bench/run hands its arguments to every benchmark; these are the others'.
+        } else {
+            return false;
+        }
+    }
+    return a.lines > 0 && a.letters > 0 &&
+           (a.mode == QLatin1String("text") || a.mode == QLatin1String("open"));
+}
+
+// Where a load stands: time since the start and the peak so far.
+class Stages {
+public:
+    Stages(bool on, const QElapsedTimer& timer, long long baselineKb)
+        : m_on(on), m_timer(timer), m_baselineKb(baselineKb) {}
+    void mark(const char* step) const {
+        if (m_on)
+            std::printf("  after %-22s %6lld ms  peak %7.1f MB\n", step,
+                        (long long)m_timer.elapsed(),
+                        double(statusKb("VmHWM") - m_baselineKb) * 1024.0 / 1e6);
+    }
+
+private:
+    bool m_on;
+    const QElapsedTimer& m_timer;
+    long long m_baselineKb;
+};
+
+// What the editor-and-parse path does with a text it is given.
+void loadText(TfmHyperCubo* w, const QString& path, const Stages& stages) {
+    QString text;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        const QByteArray bytes = f.readAll();
+        stages.mark("reading the file");
+        text = QString::fromUtf8(bytes);
+        stages.mark("decoding");
+    }
+    w->showModelTab();
+    w->reAlineacionUsuario->setPlainText(text);
+    stages.mark("setPlainText");
+    text.clear();
+    w->pcCuboChange();
+    stages.mark("parsing");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Arguments a;
+    if (!parseArguments(argc, argv, a)) {
+        std::fputs(
+            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode text|open] [--stages]\n",
+            stderr);
+        return 2;
+    }
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fputs("tessaron_bench_open: no temporary folder\n", stderr);
+        return 1;
+    }
+    const QString path = folder.filePath(QStringLiteral("alignment.txt"));
+    if (!GeneratedAlignment(a.lines, a.letters).writeFile(path)) {
+        std::fputs("tessaron_bench_open: cannot write the alignment file\n", stderr);
+        return 1;
+    }
+    const qint64 fileBytes = QFileInfo(path).size();
+
+    OpenSeam seam(path);
+    setUserSeam(&seam);
+    Startup::createForms();
+    fmTessaron->showMaximized();
+    QCoreApplication::processEvents();
+    fmTessaron->ApplicationIdle();
+    TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+    if (!w) {
+        std::fputs("tessaron_bench_open: no work window\n", stderr);
+        return 1;
+    }
+
+    const bool peakReset = resetPeak();
+    const long long baselineKb = statusKb("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        if (a.mode == QLatin1String("open"))
+            fmTessaron->Open1Click();
+        else
+            loadText(w, path, Stages(a.stages, timer, baselineKb));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessaron_bench_open: %s\n", e.what());
+        return 1;
+    }
+    // The first picture: the event loop's repaint, then its idle-time refresh.
+    QCoreApplication::processEvents();
+    fmTessaron->ApplicationIdle();
+    const qint64 elapsedMs = timer.elapsed();
+    const long long peakKb = statusKb("VmHWM");
+
+    const bool loaded =
+        w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters;
+    // Megabytes of 10^6 bytes, as the file sizes are given.
+    const double peakMb = double(peakKb - baselineKb) * 1024.0 / 1e6;
+    const double fileMb = double(fileBytes) / 1e6;
+    std::printf("mode=%s lines=%d letters=%d file_mb=%.1f time_ms=%lld peak_mb=%.1f "
+                "peak_x_file=%.2f baseline_mb=%.1f peak_reset=%s loaded=%s\n",
+                qPrintable(a.mode), a.lines, a.letters, fileMb, (long long)elapsedMs, peakMb,
+                peakMb / fileMb, double(baselineKb) * 1024.0 / 1e6, peakReset ? "yes" : "no",
+                loaded ? "yes" : "no");
+    std::fflush(stdout);
+
+    Startup::destroyForms();
+    setUserSeam(nullptr);
+    return loaded ? 0 : 1;
+}
