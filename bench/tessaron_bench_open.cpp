@@ -1,12 +1,13 @@
 // Time and peak memory of loading one alignment into a work window, one load
 // per process so the peak is its own:
-//   --mode text  the file read into a string, put into the editor, parsed;
+//   --mode text  the file put into the editor piece by piece, then parsed;
 //   --mode open  the File/Open command, its file dialog answered with the file.
 // Both end when the event loop has drawn the first picture.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "GeneratedAlignment.h"
 
+#include "app/EditorText.h"
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmTessaron.h"
@@ -129,22 +130,12 @@ private:
     long long m_baselineKb;
 };
 
-// What the editor-and-parse path does with a text it is given.
+// The file's text put into the editor the way the program does it, then the
+// parse that bringing the Model tab forward runs.
 void loadText(TfmHyperCubo* w, const QString& path, const Stages& stages) {
-    QString text;
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString());
-        const QByteArray bytes = f.readAll();
-        stages.mark("reading the file");
-        text = QString::fromUtf8(bytes);
-        stages.mark("decoding");
-    }
     w->showModelTab();
-    w->reAlineacionUsuario->setPlainText(text);
-    stages.mark("setPlainText");
-    text.clear();
+    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
+    stages.mark("putting into the editor");
     w->pcCuboChange();
     stages.mark("parsing");
 }

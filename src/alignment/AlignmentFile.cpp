@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace AlignmentFile {
 
@@ -38,24 +39,8 @@ int windows1252Byte(char16_t c) {
 
 DecodedText decode(const QByteArray& bytes) {
     DecodedText out;
-    QByteArrayView data(bytes);
-    const bool bom = data.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        data = data.sliced(3);
-    // The mark is taken off above; the decoder must not eat a second one.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError()) {
-        out.text = std::move(text);
-        out.encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
-        return out;
-    }
-    text = QString(bytes.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = windows1252Char(uchar(bytes[i]));
-    out.text = std::move(text);
-    out.encoding = TextEncoding::Windows1252;
+    out.encoding = detectEncoding(bytes);
+    decodeInPieces(bytes, out.encoding, bytes.size(), [&](const QString& piece) { out.text += piece; });
     return out;
 }
 
@@ -106,14 +91,188 @@ QByteArray encode(QStringView text, TextEncoding encoding, TextEncoding* used) {
     return out;
 }
 
-DecodedText read(const QString& path) {
+namespace {
+
+[[noreturn]] void cannotOpen(const QString& path) {
+    throw TessaronError(QStringLiteral("Cannot open file ") + path);
+}
+
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw TessaronError(QStringLiteral("Cannot open file ") + path);
-    const QByteArray bytes = f.readAll();
+        cannotOpen(path);
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw TessaronError(QStringLiteral("Cannot open file ") + path);
-    return decode(bytes);
+        cannotOpen(path);
+    return bytes;
+}
+
+} // namespace
+
+DecodedText read(const QString& path) { return decode(readBytes(path)); }
+
+namespace {
+
+// Checks UTF-8 well-formedness (no overlong forms, no surrogates, nothing
+// above U+10FFFF), eight ASCII bytes at a time where it can. Returns the
+// length of the checked prefix: all of it, or less when the bytes end inside
+// a character (when `complete` is false, that is not counted as an error);
+// -1 when the bytes are not UTF-8.
+qsizetype checkUtf8(const unsigned char* s, qsizetype n, bool complete) {
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return -1;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n)
+                return complete ? -1 : i;
+            const unsigned char t = s[i + k];
+            if (k == 1 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF))
+                return -1;
+        }
+        i += extra + 1;
+    }
+    return n;
+}
+
+bool isValidUtf8(const unsigned char* s, qsizetype n) { return checkUtf8(s, n, true) == n; }
+
+void decodePiece(QByteArrayView part, TextEncoding encoding, QString& piece) {
+    if (encoding == TextEncoding::Windows1252) {
+        piece.resize(part.size());
+        char16_t* d = reinterpret_cast<char16_t*>(piece.data());
+        for (qsizetype i = 0; i < part.size(); ++i) d[i] = windows1252Char(uchar(part[i]));
+    } else {
+        // fromUtf8() would drop a U+FEFF that begins a piece (a second mark,
+        // or a line that starts with one); the file's own mark is skipped before.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        piece = utf8.decode(part);
+    }
+}
+
+} // namespace
+
+TextEncoding readInPieces(const QString& path, qsizetype pieceSize,
+                          const std::function<void(const QString&)>& take) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        cannotOpen(path);
+    pieceSize = std::max<qsizetype>(pieceSize, 16);
+    // First pass: is it UTF-8, and with a byte order mark?
+    QByteArray buffer;
+    bool first = true, bom = false, utf8 = true;
+    QByteArray carry;
+    while (true) {
+        QByteArray chunk = f.read(pieceSize);
+        if (f.error() != QFileDevice::NoError)
+            cannotOpen(path);
+        const bool atEnd = chunk.isEmpty();
+        buffer = carry + chunk;
+        qsizetype from = 0;
+        if (first && (buffer.size() >= 3 || atEnd)) {
+            bom = buffer.startsWith("\xEF\xBB\xBF");
+            from = bom ? 3 : 0;
+            first = false;
+        } else if (first) {
+            carry = buffer;
+            continue;
+        }
+        const auto* s = reinterpret_cast<const unsigned char*>(buffer.constData()) + from;
+        const qsizetype checked = checkUtf8(s, buffer.size() - from, atEnd);
+        if (checked < 0) {
+            utf8 = false;
+            break;
+        }
+        carry = buffer.mid(from + checked);
+        if (atEnd)
+            break;
+    }
+    const TextEncoding encoding =
+        !utf8 ? TextEncoding::Windows1252 : bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+    // Second pass: decoded pieces that end at line feeds; a line feed byte is
+    // never part of a longer character in either encoding.
+    if (!f.seek(0))
+        cannotOpen(path);
+    if (encoding == TextEncoding::Utf8WithBom)
+        f.read(3);
+    carry.clear();
+    QString piece;
+    while (true) {
+        const QByteArray chunk = f.read(pieceSize);
+        if (f.error() != QFileDevice::NoError)
+            cannotOpen(path);
+        if (chunk.isEmpty())
+            break;
+        carry += chunk;
+        const qsizetype lf = carry.lastIndexOf('\n');
+        if (lf < 0)
+            continue;
+        decodePiece(QByteArrayView(carry.constData(), lf + 1), encoding, piece);
+        take(piece);
+        carry.remove(0, lf + 1);
+    }
+    if (!carry.isEmpty()) {
+        decodePiece(carry, encoding, piece);
+        take(piece);
+    }
+    return encoding;
+}
+
+TextEncoding detectEncoding(const QByteArray& bytes) {
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (!isValidUtf8(s + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0)))
+        return TextEncoding::Windows1252;
+    return bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+}
+
+void decodeInPieces(const QByteArray& bytes, TextEncoding encoding, qsizetype pieceSize,
+                    const std::function<void(const QString&)>& take) {
+    qsizetype start = encoding == TextEncoding::Utf8WithBom ? 3 : 0;
+    const qsizetype n = bytes.size();
+    pieceSize = std::max<qsizetype>(pieceSize, 1);
+    QString piece;
+    while (start < n) {
+        qsizetype end = std::min(n, start + pieceSize);
+        if (end < n) {
+            const qsizetype lf = bytes.indexOf('\n', end);
+            end = lf < 0 ? n : lf + 1;
+        }
+        decodePiece(QByteArrayView(bytes.constData() + start, end - start), encoding, piece);
+        take(piece);
+        start = end;
+    }
 }
 
 void write(const QString& path, const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Alignment files are plain text: UTF-8 when the bytes are valid UTF-8,
 // otherwise Windows-1252. They are saved back in the encoding they were read
@@ -16,6 +17,22 @@ struct DecodedText {
 namespace AlignmentFile {
 
 DecodedText decode(const QByteArray& bytes);
+
+// The encoding decode() would choose, without decoding.
+TextEncoding detectEncoding(const QByteArray& bytes);
+
+// Decodes in pieces of about `pieceSize` bytes that end at line breaks, so
+// a large file never has to stand whole as text next to its bytes.
+void decodeInPieces(const QByteArray& bytes, TextEncoding encoding, qsizetype pieceSize,
+                    const std::function<void(const QString& piece)>& take);
+
+// Reads a file in two passes, a piece at a time: the first finds its
+// encoding, the second hands over decoded pieces of about `pieceSize` bytes
+// that end at line breaks. Neither the whole file nor its whole text is ever
+// held here. Raises "Cannot open file <path>" when the file cannot be read;
+// nothing is handed over then unless the second pass fails midway.
+TextEncoding readInPieces(const QString& path, qsizetype pieceSize,
+                          const std::function<void(const QString& piece)>& take);
 
 // Encodes text whose lines end in LF (or CR LF, CR, U+2028, U+2029) with CR LF
 // line ends. Text that Windows-1252 cannot hold is written as UTF-8 instead,

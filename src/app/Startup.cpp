@@ -2,6 +2,7 @@
 
 #include "alignment/AlignmentFile.h"
 #include "app/CommandLine.h"
+#include "app/EditorText.h"
 #include "app/ErrorReport.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
@@ -168,17 +169,14 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         return false;
 
     if (!o.open.isEmpty()) {
-        DecodedText file;
+        w->showModelTab();
         try {
-            file = AlignmentFile::read(o.open);
+            w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, o.open);
         } catch (const std::exception&) {
             *error = QStringLiteral("cannot read the alignment file '%1'").arg(o.open);
             return false;
         }
-        w->showModelTab();
         w->fileName = QFileInfo(o.open).absoluteFilePath();
-        w->fileEncoding = file.encoding;
-        w->reAlineacionUsuario->setPlainText(file.text);
         w->pcCuboChange();
     }
     if (o.line) {

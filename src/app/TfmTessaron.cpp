@@ -1,6 +1,7 @@
 #include "app/TfmTessaron.h"
 
 #include "alignment/AlignmentFile.h"
+#include "app/EditorText.h"
 #include "app/Emboss.h"
 #include "app/ErrorReport.h"
 #include "app/Icons.h"
@@ -84,10 +85,6 @@ QString withDefaultSuffix(const QString& path, const QString& suffix) {
 void enterFolderOf(const QString& path) {
     QDir::setCurrent(QFileInfo(path).absolutePath());
 }
-
-// The whole text of an editor with CR LF line ends kept for the encoder;
-// unlike toPlainText it keeps no-break spaces as they are.
-QString editorText(const QPlainTextEdit& editor) { return editor.document()->toRawText(); }
 
 } // namespace
 
@@ -541,10 +538,7 @@ void TfmTessaron::Open1Click() {
     enterFolderOf(path);
     w->showModelTab();
     w->fileName = path;
-    DecodedText file = AlignmentFile::read(path);
-    w->fileEncoding = file.encoding;
-    w->reAlineacionUsuario->setPlainText(file.text);
-    file.text.clear();
+    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
     w->pcCuboChange();
 }
 
