@@ -79,6 +79,7 @@ public:
     // Single pixels; points outside the surface are ignored.
     Rgb pixel(int x, int y) const;
     void setPixel(int x, int y, Rgb c) {
+        ensureUnique();
         if (unsigned(x) < unsigned(m_width) && unsigned(y) < unsigned(m_height))
             m_bits[size_t(y) * size_t(m_stride) + size_t(x)] = c;
     }

@@ -1,0 +1,137 @@
+#include "view/Canvas.h"
+#include "view/TAntialiasedLine.h"
+
+#include <QTest>
+
+namespace {
+constexpr Rgb White = 0xffffffffu;
+constexpr Rgb Red = 0xffff0000u;
+constexpr Rgb Blue = 0xff0000ffu;
+
+ModelFont bigFont(Rgb colour) {
+    return makeModelFont(QStringLiteral("Arial"), 20, true, false, colour);
+}
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWhiteWithABlackPenOneWide() {
+        Canvas c(QSize(30, 20));
+        QCOMPARE(c.size(), QSize(30, 20));
+        QCOMPARE(c.brushColor(), White);
+        QCOMPARE(c.penColor(), 0xff000000u);
+        QCOMPARE(c.penWidth(), 1);
+        QCOMPARE(c.brushStyle(), Canvas::BrushStyle::Solid);
+        QCOMPARE(c.image().size(), QSize(30, 20));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) QCOMPARE(c.pixel(x, y), White);
+    }
+
+    void pointsOutsideAreIgnored() {
+        Canvas c(QSize(4, 3));
+        for (const QPoint& p : {QPoint(-1, 0), QPoint(4, 0), QPoint(0, -1), QPoint(0, 3)}) {
+            c.setPixel(p.x(), p.y(), Red);
+            c.pixels().set(p.x(), p.y(), Red);
+            QCOMPARE(c.pixel(p.x(), p.y()), 0u);
+        }
+        c.setPixel(3, 2, Red);
+        QCOMPARE(c.pixel(3, 2), Red);
+        QCOMPARE(c.pixel(2, 2), White);
+    }
+
+    void fillRectIsCutToTheSurface() {
+        Canvas c(QSize(6, 6));
+        c.setBrushColor(Blue);
+        c.FillRect(QRect(-3, 4, 5, 10));
+        QCOMPARE(c.pixel(0, 4), Blue);
+        QCOMPARE(c.pixel(1, 5), Blue);
+        QCOMPARE(c.pixel(2, 5), White);
+        QCOMPARE(c.pixel(0, 3), White);
+        c.fillAll();
+        QCOMPARE(c.pixel(5, 0), Blue);
+    }
+
+    // A picture handed out stays as it was, whatever is drawn afterwards.
+    void handedOutPictureIsNotChangedByLaterDrawing_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("single pixel") << 0;
+        QTest::newRow("line") << 1;
+        QTest::newRow("rectangle") << 2;
+        QTest::newRow("whole fill") << 3;
+        QTest::newRow("text") << 4;
+    }
+    void handedOutPictureIsNotChangedByLaterDrawing() {
+        QFETCH(int, how);
+        Canvas c(QSize(40, 30));
+        c.TextOut(0, 0, QStringLiteral("x")); // leaves the text painter open
+        const QImage before = c.image();
+        const QImage copy = before.copy();
+        c.setPenColor(Red);
+        c.setBrushColor(Blue);
+        c.setFont(bigFont(Red));
+        switch (how) {
+        case 0:
+            c.setPixel(20, 20, Red);
+            break;
+        case 1:
+            c.MoveTo(0, 15);
+            TAntialiasedLine().LineTo(c, 39, 15);
+            break;
+        case 2:
+            c.FillRect(QRect(10, 10, 5, 5));
+            break;
+        case 3:
+            c.fillAll();
+            break;
+        case 4:
+            c.TextOut(5, 5, QStringLiteral("WW"));
+            break;
+        }
+        QVERIFY(c.image() != copy);
+        QCOMPARE(before, copy);
+    }
+
+    // A solid brush fills the text's cell first; a clear one leaves the
+    // picture under the letters.
+    void textBackground() {
+        for (const auto style : {Canvas::BrushStyle::Solid, Canvas::BrushStyle::Clear}) {
+            Canvas c(QSize(80, 40));
+            c.setBrushColor(Blue);
+            c.fillAll();
+            c.setBrushColor(White);
+            c.setBrushStyle(style);
+            c.setFont(bigFont(Red));
+            c.TextOut(2, 2, QStringLiteral("i"));
+            const QImage img = c.image();
+            const int w = c.TextWidth(QStringLiteral("i")), h = c.TextHeight(QStringLiteral("i"));
+            QVERIFY(w > 0 && h >= 20);
+            int white = 0, red = 0;
+            for (int y = 2; y < 2 + h; ++y)
+                for (int x = 2; x < 2 + w; ++x) {
+                    white += img.pixel(x, y) == White;
+                    red += img.pixel(x, y) == Red;
+                }
+            QVERIFY(red > 5);
+            if (style == Canvas::BrushStyle::Solid)
+                QVERIFY(white > w * h / 2);
+            else
+                QCOMPARE(white, 0);
+            QCOMPARE(img.pixel(2 + w + 2, 2), Blue);
+        }
+    }
+
+    // Text is measured in the font last set.
+    void measuresInTheCurrentFont() {
+        Canvas c(QSize(10, 10));
+        c.setFont(makeModelFont(QStringLiteral("Arial"), 10, false, false, Red));
+        const int small = c.TextWidth(QStringLiteral("128.17"));
+        c.setFont(bigFont(Red));
+        QVERIFY(c.TextWidth(QStringLiteral("128.17")) > small);
+        QVERIFY(c.TextHeight(QStringLiteral("x")) >= 20);
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
