@@ -24,14 +24,50 @@ double parseC(const std::string& s) {
     return v;
 }
 
-// Rounds to `precision` significant decimal digits; also reports the decimal
-// exponent of the rounded value.
-double roundSignificant(double value, int precision, int* exponent) {
-    const std::string s = scientificC(value, precision);
-    const double r = parseC(s);
+// The value rounded once, half away from zero, at `precision` significant
+// digits or at `digits` decimals, whichever keeps fewer digits; also reports
+// how many digits stand before the decimal point.
+double roundDecimal(double value, int precision, int digits, int* integerDigits) {
+    // Enough digits of the exact binary value to decide every rounding.
+    const std::string s = scientificC(std::fabs(value), 31);
     const auto e = s.find('e');
-    *exponent = e == std::string::npos ? 0 : std::stoi(s.substr(e + 1));
-    return r == 0.0 ? 0.0 : r; // no negative zero
+    std::string m;
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.')
+            m += s[i];
+    int point = std::stoi(s.substr(e + 1)) + 1; // digits before the decimal point
+    if (value == 0.0) {
+        *integerDigits = 0;
+        return 0.0;
+    }
+    const int keep = std::min(precision, point + digits);
+    if (keep < 0) {
+        *integerDigits = 0;
+        return 0.0;
+    }
+    std::string kept = m.substr(0, size_t(keep));
+    if (size_t(keep) < m.size() && m[size_t(keep)] >= '5') {
+        int i = keep - 1;
+        for (; i >= 0 && kept[size_t(i)] == '9'; --i) kept[size_t(i)] = '0';
+        if (i >= 0) {
+            ++kept[size_t(i)];
+        } else {
+            kept.insert(kept.begin(), '1');
+            ++point;
+        }
+    }
+    *integerDigits = point;
+    if (kept.find_first_not_of('0') == std::string::npos)
+        return 0.0; // shows as zero: no minus sign
+    std::string c;
+    if (point <= 0)
+        c = "0." + std::string(size_t(-point), '0') + kept;
+    else if (size_t(point) >= kept.size())
+        c = kept + std::string(size_t(point) - kept.size(), '0');
+    else
+        c = kept.substr(0, size_t(point)) + "." + kept.substr(size_t(point));
+    const double r = parseC(c);
+    return value < 0 ? -r : r;
 }
 
 QString scientific(double value, int precision, const QLocale& locale) {
@@ -51,12 +87,10 @@ QString scientific(double value, int precision, const QLocale& locale) {
 QString format(double value, int precision, int digits, const QLocale& locale, bool grouping) {
     if (!std::isfinite(value))
         return scientific(value, precision, locale);
-    int exponent = 0;
-    double r = roundSignificant(value, precision, &exponent);
-    if (r != 0.0 && exponent + 1 > precision)
+    int integerDigits = 0;
+    const double r = roundDecimal(value, precision, digits, &integerDigits);
+    if (integerDigits > precision)
         return scientific(value, precision, locale);
-    if (std::fabs(r) * std::pow(10.0, digits) < 0.5)
-        r = 0.0; // shows as zero: no minus sign
     QLocale l = locale;
     QLocale::NumberOptions options = l.numberOptions();
     if (grouping)

@@ -161,13 +161,36 @@ private Q_SLOTS:
             QCOMPARE(*v, value);
     }
 
+    // One rounding, half away from zero, at the significant digits or the
+    // decimals, whichever keeps fewer digits.
+    void numberFormatting_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 0.5 << 4 << 2 << true << "0.50";
+        QTest::newRow("an eighth rounds up") << 0.125 << 4 << 2 << true << "0.13";
+        QTest::newRow("a float just below a tie") << double(29.0f / 200.0f) << 4 << 2 << true << "0.14";
+        QTest::newRow("significant digits first") << 1234.5 << 4 << 2 << true << "1,235.00";
+        QTest::newRow("tiny negative shows as zero") << -0.0001 << 8 << 3 << true << "0.000";
+        QTest::newRow("half a unit rounds up") << 0.0005 << 8 << 3 << true << "0.001";
+        QTest::newRow("carry into a new digit") << 999.9996 << 8 << 3 << true << "1,000.000";
+        QTest::newRow("too many digits") << 123456789.0 << 8 << 3 << true << "1.2345679E8";
+        QTest::newRow("negative") << -0.66 << 8 << 3 << true << "-0.660";
+        QTest::newRow("fixed") << 100.0 << 5 << 2 << false << "100.00";
+        QTest::newRow("fixed without grouping") << 1234.5 << 5 << 2 << false << "1234.50";
+    }
     void numberFormatting() {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        QFETCH(int, digits);
+        QFETCH(bool, grouping);
+        QFETCH(QString, text);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(NumberFormat::number(0.5, 4, 2), QStringLiteral("0.50"));
-        QCOMPARE(NumberFormat::number(-0.0001, 8, 3), QStringLiteral("0.000"));
-        QCOMPARE(NumberFormat::number(123456789.0, 8, 3), QStringLiteral("1.2345679E8"));
-        QCOMPARE(NumberFormat::fixed(100, 5, 2), QStringLiteral("100.00"));
-        QCOMPARE(NumberFormat::fixed(1234.5, 5, 2), QStringLiteral("1234.50"));
+        QCOMPARE(grouping ? NumberFormat::number(value, precision, digits)
+                          : NumberFormat::fixed(value, precision, digits),
+                 text);
     }
 };
 
