@@ -5,16 +5,43 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TextLines;
+
+// Where the letters of all lines live: a few large blocks instead of one
+// allocation a line, so the letters of a large alignment are written in one
+// sweep (the large blocks ask the system for huge pages).
+class SequenceStore {
+public:
+    SequenceStore() = default;
+    ~SequenceStore();
+    SequenceStore(const SequenceStore&) = delete;
+    SequenceStore& operator=(const SequenceStore&) = delete;
+
+    // Room for up to n letters; keep(k) then keeps the first k of them.
+    char* reserve(qsizetype n);
+    void keep(qsizetype k);
+
+private:
+    struct Block {
+        char* data;
+        qsizetype size;
+    };
+    std::vector<Block> m_blocks;
+    qsizetype m_used = 0;     // in the last block
+    qsizetype m_reserved = 0; // where the reserved room starts
+};
 
 // What the parser found: kind 0 none, 1 nucleotides ("begin code"), 2 amino
 // acids ("begin amino"); the accepted lines' names and filtered letters.
 struct ParsedAlignment {
     int alignmentKind = 0;
     QStringList lineNames;
-    std::vector<QByteArray> lineSequences; // letters as typed, one byte each
+    // Letters as typed, one byte each; they refer to `store` and live with it.
+    std::vector<QByteArray> lineSequences;
+    std::shared_ptr<const SequenceStore> store;
     int positionCount = 0;                 // length of the shortest sequence
     // False when the text ends too soon after the start line: then no lines
     // were built and nothing else changes.

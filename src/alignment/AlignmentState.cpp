@@ -8,6 +8,7 @@ void AlignmentState::applyParse(ParsedAlignment parsed) {
     m_kind = parsed.alignmentKind;
     m_names = std::move(parsed.lineNames);
     m_sequences = std::move(parsed.lineSequences);
+    m_store = std::move(parsed.store);
     m_positionCount = parsed.positionCount;
     m_codon.clear();
     if (m_sequences.empty()) {
@@ -25,6 +26,7 @@ void AlignmentState::reset() {
     m_kind = 0;
     m_names.clear();
     m_sequences.clear();
+    m_store.reset();
     m_positionCount = 0;
     m_position = 0;
     m_line = -1;

@@ -24,6 +24,7 @@ public:
 
     int alignmentKind() const { return m_kind; }
     const QStringList& lineNames() const { return m_names; }
+    // The letters of each line; they stay valid until the next parse or reset.
     const std::vector<QByteArray>& lineSequences() const { return m_sequences; }
     int lineCount() const { return int(m_sequences.size()); }
     int positionCount() const { return m_positionCount; }
@@ -82,7 +83,8 @@ private:
 
     int m_kind = 0;
     QStringList m_names;
-    std::vector<QByteArray> m_sequences;
+    std::vector<QByteArray> m_sequences; // refer to m_store
+    std::shared_ptr<const SequenceStore> m_store;
     int m_positionCount = 0;
     int m_position = 0;
     int m_line = -1;

@@ -10,19 +10,27 @@ class TextLines {
 public:
     virtual ~TextLines() = default;
     virtual qsizetype count() const = 0;
-    // Line i; the view stays valid until the next call.
+    // Whether line i exists; cheaper than count() where lines are found as read.
+    virtual bool has(qsizetype i) const { return i < count(); }
+    // Line i (it must exist); the view stays valid until the next call.
     virtual QStringView line(qsizetype i) = 0;
 };
 
-// Lines of a text in memory, split at CR LF, LF or CR, as the editor splits them.
+// Lines of a text in memory, split at CR LF, LF or CR (and the paragraph
+// separator), as the editor splits them. Lines are found as they are asked
+// for, so a parse reads each line while it is still in the cache.
 class StringLines : public TextLines {
 public:
     explicit StringLines(QStringView text);
-    qsizetype count() const override { return qsizetype(m_starts.size()); }
+    qsizetype count() const override;
+    bool has(qsizetype i) const override;
     QStringView line(qsizetype i) override;
 
 private:
+    bool findNext() const;
+
     QStringView m_text;
-    std::vector<qsizetype> m_starts;
-    std::vector<qsizetype> m_ends;
+    mutable qsizetype m_scan = 0; // where the next line starts
+    mutable std::vector<qsizetype> m_starts;
+    mutable std::vector<qsizetype> m_ends;
 };
