@@ -17,8 +17,8 @@ const QByteArray footer = QByteArrayLiteral("End");
 
 } // namespace
 
-GeneratedAlignment::GeneratedAlignment(int lines, int letters, quint64 seed)
-    : m_lines(lines), m_letters(letters), m_seed(seed) {}
+GeneratedAlignment::GeneratedAlignment(int lines, int letters, quint64 start)
+    : m_lines(lines), m_letters(letters), m_start(start) {}
 
 void GeneratedAlignment::dataLine(int i, QByteArray& out, quint64& state) const {
     out = QByteArrayLiteral("Seq") + QByteArray::number(i + 1).rightJustified(5, '0') + ' ';
@@ -37,7 +37,7 @@ QString GeneratedAlignment::text() const {
     QString text;
     text.reserve(qsizetype(m_lines) * (m_letters + 16) + 32);
     text += QLatin1StringView(header) + QLatin1Char('\n');
-    quint64 state = m_seed;
+    quint64 state = m_start;
     QByteArray line;
     for (int i = 0; i < m_lines; ++i) {
         dataLine(i, line, state);
@@ -52,7 +52,7 @@ bool GeneratedAlignment::writeFile(const QString& path) const {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     bool ok = f.write(header + "\r\n") >= 0;
-    quint64 state = m_seed;
+    quint64 state = m_start;
     QByteArray line;
     for (int i = 0; i < m_lines && ok; ++i) {
         dataLine(i, line, state);

@@ -5,10 +5,10 @@
 
 // Nucleotide alignments made up for measuring: a "Begin CODE" line, then
 // `lines` data lines "Seq00001 <letters>" of `letters` random letters from
-// "ACGU", then "End". The same seed gives the same text.
+// "ACGU", then "End". The same start value gives the same text.
 class GeneratedAlignment {
 public:
-    GeneratedAlignment(int lines, int letters, quint64 seed = 1);
+    GeneratedAlignment(int lines, int letters, quint64 start = 1);
 
     int lines() const { return m_lines; }
     int letters() const { return m_letters; }
@@ -27,5 +27,5 @@ private:
 
     int m_lines;
     int m_letters;
-    quint64 m_seed;
+    quint64 m_start;
 };

@@ -581,7 +581,7 @@ private Q_SLOTS:
     }
 
     // Edge values go at the middle of each lit edge, in the edge font, on a
-    // clear background; a single blank specification writes none.
+    // clear background; an edge specification of a single blank writes none.
     void edgeValuesAtTheMiddleOfTheEdges_data() {
         QTest::addColumn<QString>("spec");
         QTest::newRow("mass average") << EdgeSpec::build(7, 0, false);
