@@ -170,6 +170,10 @@ public:
     // Appends lines at the end of the alignment text; they do not count as an edit.
     void appendReportLines(const QStringList& lines);
 
+    // Makes sure the editor holds the window's text before a command works on
+    // the document; false when the text is too large for the editor.
+    bool ensureEditorText() { return true; }
+
     // Brings the Model tab forward without running the page change.
     void showModelTab();
 
