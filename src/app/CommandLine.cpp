@@ -4,8 +4,7 @@
 
 bool CommandLineOptions::anyWorkspaceOption() const {
     return layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
-           fi || zoom || shiftX || shiftY || !open.isEmpty() || line || position || view ||
-           neighbours || noise || fix;
+           fi || zoom || shiftX || shiftY || !open.isEmpty() || !actions.empty();
 }
 
 QString commandLineHelp() {
@@ -15,10 +14,12 @@ QString commandLineHelp() {
         "Tessaron shows the 64 codons as the vertices of a six-dimensional Boolean\n"
         "hypercube. Without options it opens its window.\n"
         "\n"
-        "Picture without a display:\n"
+        "Results without a display (written after everything else has run, then exit):\n"
         "  --export-image FILE      draw work window 0 and write its picture to FILE\n"
-        "                           (PNG when FILE ends in .png, otherwise BMP), then exit\n"
+        "                           (PNG when FILE ends in .png, otherwise BMP)\n"
         "  --size WxH               size of the picture in pixels (default 1200x800)\n"
+        "  --save-text FILE         write the alignment text, reports included, as Save\n"
+        "                           would (same encoding, CR LF line ends)\n"
         "\n"
         "Display settings (applied first):\n"
         "  --layout cubes|minimal|hypercube\n"
@@ -33,14 +34,18 @@ QString commandLineHelp() {
         "  --teta N --fi N --zoom N --shift-x N --shift-y N\n"
         "                           positions of the view's scroll bars\n"
         "\n"
-        "Alignment (applied after the display settings, in this order):\n"
-        "  --open ALIGNMENT         load the file into the editor and parse it\n"
+        "Alignment (opened after the display settings):\n"
+        "  --open ALIGNMENT         load the file and parse it\n"
+        "\n"
+        "Actions (run in the order given, each as often as given):\n"
         "  --line N                 select line N (1-based)\n"
         "  --position P             type P into the position field and press Enter\n"
         "  --view all|selected|column\n"
         "  --neighbours 1|2|12|none one-bit, two-bit, both or no neighbours\n"
         "  --noise PERCENT          type the noise threshold and press Enter\n"
-        "  --fix                    press \"Fix it\" once\n"
+        "  --fix                    press \"Fix it\"\n"
+        "  --to-column              press \"Fixed to column\" (appends the report)\n"
+        "  --to-line                press \"Fixed to line\" (appends the report)\n"
         "\n"
         "  --help                   show this text\n");
 }
@@ -164,24 +169,31 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.open = v;
+        } else if (a == QLatin1String("--save-text")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.saveText = v;
         } else if (a == QLatin1String("--line")) {
             if (!needValue())
                 return missing();
-            o.line = integer(v);
-            if (!o.line || *o.line < 1)
+            const std::optional<int> n = integer(v);
+            if (!n || *n < 1)
                 return bad(QStringLiteral("a line number from 1"));
+            o.actions.push_back({a, v});
         } else if (a == QLatin1String("--position")) {
             if (!needValue())
                 return missing();
             if (v.size() > 7)
                 return bad(QStringLiteral("at most 7 characters, as the position field takes"));
-            o.position = v;
+            o.actions.push_back({a, v});
         } else if (a == QLatin1String("--view")) {
             if (!needValue())
                 return missing();
-            o.view = choice(v, {QStringLiteral("all"), QStringLiteral("selected"), QStringLiteral("column")});
-            if (!o.view)
+            const std::optional<int> n =
+                choice(v, {QStringLiteral("all"), QStringLiteral("selected"), QStringLiteral("column")});
+            if (!n)
                 return bad(QStringLiteral("all, selected or column"));
+            o.actions.push_back({a, QString::number(*n)});
         } else if (a == QLatin1String("--neighbours")) {
             if (!needValue())
                 return missing();
@@ -189,15 +201,16 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                                                     QStringLiteral("2"), QStringLiteral("12")});
             if (!n)
                 return bad(QStringLiteral("1, 2, 12 or none"));
-            o.neighbours = *n;
+            o.actions.push_back({a, QString::number(*n)});
         } else if (a == QLatin1String("--noise")) {
             if (!needValue())
                 return missing();
             if (v.size() > 5)
                 return bad(QStringLiteral("at most 5 characters, as the noise field takes"));
-            o.noise = v;
-        } else if (a == QLatin1String("--fix")) {
-            o.fix = true;
+            o.actions.push_back({a, v});
+        } else if (a == QLatin1String("--fix") || a == QLatin1String("--to-column") ||
+                   a == QLatin1String("--to-line")) {
+            o.actions.push_back({a, QString()});
         } else {
             return fail(QStringLiteral("unknown option '%1' (try --help)").arg(a));
         }

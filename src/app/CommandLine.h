@@ -5,11 +5,22 @@
 #include <QStringList>
 #include <optional>
 
+#include <vector>
+
+// One user action of the command line, run in the order given: the option
+// as written ("--position") and its value (empty when it takes none).
+struct CommandLineAction {
+    QString option;
+    QString value;
+};
+
 // What the command line asks for. Display settings are applied first, then
-// the alignment options, each as a user would do it in work window 0.
+// the alignment is opened, then the actions run in the order given, each as
+// a user would do it in work window 0; the outputs are written last.
 struct CommandLineOptions {
     bool help = false;
     QString exportImage; // write the picture here and exit
+    QString saveText;    // write the alignment text here and exit
     QSize size{1200, 800};
 
     std::optional<int> layout;     // 0 cubes, 1 minimal, 2 hypercube
@@ -24,13 +35,10 @@ struct CommandLineOptions {
     std::optional<int> teta, fi, zoom, shiftX, shiftY;
 
     QString open;
-    std::optional<int> line; // 1-based
-    std::optional<QString> position;
-    std::optional<int> view;       // 0 all, 1 selected, 2 column
-    std::optional<int> neighbours; // bit 0: one-bit, bit 1: two-bit
-    std::optional<QString> noise;
-    bool fix = false;
+    std::vector<CommandLineAction> actions;
 
+    // Whether the run writes its results and exits without showing a window.
+    bool headless() const { return !exportImage.isEmpty() || !saveText.isEmpty(); }
     bool anyWorkspaceOption() const;
 };
 

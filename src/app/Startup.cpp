@@ -178,34 +178,52 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         w->fileName = QFileInfo(o.open).absoluteFilePath();
         w->pcCuboChange();
     }
-    if (o.line) {
+    for (const CommandLineAction& action : o.actions)
+        if (!runAction(action, main, error))
+            return false;
+    return true;
+}
+
+bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error) {
+    TfmHyperCubo* w = main.activeWorkWindow();
+    if (!w) {
+        *error = QStringLiteral("no work window is open");
+        return false;
+    }
+    const QString& a = action.option;
+    if (a == QLatin1String("--line")) {
+        const int line = action.value.toInt();
         const int count = w->cbNombresAlineacion->count();
-        if (*o.line > count) {
-            *error = count == 0 ? QStringLiteral("--line %1: the window holds no alignment lines").arg(*o.line)
-                                : QStringLiteral("--line %1: the alignment has %2 lines").arg(*o.line).arg(count);
+        if (line > count) {
+            *error = count == 0 ? QStringLiteral("--line %1: the window holds no alignment lines").arg(line)
+                                : QStringLiteral("--line %1: the alignment has %2 lines").arg(line).arg(count);
             return false;
         }
-        w->cbNombresAlineacion->setCurrentIndex(*o.line - 1);
+        w->cbNombresAlineacion->setCurrentIndex(line - 1);
         w->cbNombresAlineacionChange();
-    }
-    if (o.position) {
-        w->edPosicion->setText(*o.position);
+    } else if (a == QLatin1String("--position")) {
+        w->edPosicion->setText(action.value);
         w->edPosicionEnter();
-    }
-    if (o.view) {
+    } else if (a == QLatin1String("--view")) {
         QRadioButton* views[3] = {w->rbVerTodos, w->rbSeleccion, w->rbColumna};
-        views[*o.view]->setChecked(true);
-    }
-    if (o.neighbours) {
-        w->cbVecino1Bit->setChecked(*o.neighbours & 1);
-        w->cbVecino2Bit->setChecked(*o.neighbours & 2);
-    }
-    if (o.noise) {
-        w->edRuido->setText(*o.noise);
+        views[action.value.toInt()]->setChecked(true);
+    } else if (a == QLatin1String("--neighbours")) {
+        const int n = action.value.toInt();
+        w->cbVecino1Bit->setChecked(n & 1);
+        w->cbVecino2Bit->setChecked(n & 2);
+    } else if (a == QLatin1String("--noise")) {
+        w->edRuido->setText(action.value);
         w->edRuidoEnter();
-    }
-    if (o.fix)
+    } else if (a == QLatin1String("--fix")) {
         w->sbFijarImagenClick();
+    } else if (a == QLatin1String("--to-column")) {
+        w->sbToColumnClick();
+    } else if (a == QLatin1String("--to-line")) {
+        w->sbToLineClick();
+    } else {
+        *error = QStringLiteral("%1 cannot be done here").arg(a);
+        return false;
+    }
     return true;
 }
 
@@ -226,14 +244,14 @@ bool sizeModelImage(TfmHyperCubo* w, QSize size) {
 
 } // namespace
 
-int exportImage(const CommandLineOptions& o) {
+int runHeadless(const CommandLineOptions& o) {
     TfmHyperCubo::dataErrorSink = [](const QString& title, const QString& message) {
         printLine(stderr, title + QStringLiteral(" ") + message);
     };
     fmTessaron->showMaximizedOnScreen();
     QCoreApplication::processEvents();
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
-    if (!w || !sizeModelImage(w, o.size)) {
+    if (!w || (!o.exportImage.isEmpty() && !sizeModelImage(w, o.size))) {
         printLine(stderr, QStringLiteral("tessaron: the model picture could not be made %1x%2")
                               .arg(o.size.width())
                               .arg(o.size.height()));
@@ -246,12 +264,22 @@ int exportImage(const CommandLineOptions& o) {
         return 2;
     }
     QCoreApplication::processEvents();
-    const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-    QSaveFile f(o.exportImage);
-    if (!f.open(QIODevice::WriteOnly) ||
-        !w->modelCanvas->image().save(&f, png ? "PNG" : "BMP") || !f.commit()) {
-        printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
-        return 1;
+    if (!o.saveText.isEmpty()) {
+        try {
+            fmTessaron->saveWorkWindowAs(w, QFileInfo(o.saveText).absoluteFilePath());
+        } catch (const std::exception& e) {
+            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
+            return 1;
+        }
+    }
+    if (!o.exportImage.isEmpty()) {
+        const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+        QSaveFile f(o.exportImage);
+        if (!f.open(QIODevice::WriteOnly) ||
+            !w->modelCanvas->image().save(&f, png ? "PNG" : "BMP") || !f.commit()) {
+            printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
+            return 1;
+        }
     }
     return 0;
 }
@@ -318,7 +346,7 @@ int run(int argc, char** argv) {
         printLine(stdout, commandLineHelp());
         return 0;
     }
-    const bool exporting = !o.exportImage.isEmpty();
+    const bool exporting = o.headless();
     const bool chosen = platformChosen(argc, argv);
     if (exporting)
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -344,7 +372,7 @@ int run(int argc, char** argv) {
     try {
         createForms();
         if (exporting) {
-            code = exportImage(o);
+            code = runHeadless(o);
         } else {
             fmTessaron->showMaximizedOnScreen();
             if (o.anyWorkspaceOption()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct CommandLineAction;
 struct CommandLineOptions;
 class TfmTessaron;
 
@@ -14,13 +15,18 @@ void createForms();
 // Frees them again, the main window last.
 void destroyForms();
 
-// Acts on the command line's display and alignment options in work window 0,
-// as a user would; false with a message when one cannot be done.
+// Acts on the command line's display settings, alignment and actions in the
+// active work window, as a user would; false with a message when one cannot
+// be done.
 bool applyOptions(const CommandLineOptions& options, TfmTessaron& main, QString* error);
 
+// One action of the command line, through the handlers its button calls.
+bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error);
+
 // Shows the main window offscreen, gives work window 0 a model picture of
-// the asked size, applies the options and writes the picture.
-int exportImage(const CommandLineOptions& options);
+// the asked size when one is to be written, applies the options and writes
+// the results: the text first, then the picture.
+int runHeadless(const CommandLineOptions& options);
 
 // The program: start-up, event loop, exit code.
 int run(int argc, char** argv);

@@ -594,13 +594,17 @@ bool TfmTessaron::Save1Click() {
     if (path.isEmpty())
         return false;
     enterFolderOf(path);
+    saveWorkWindowAs(w, path);
+    return true;
+}
+
+void TfmTessaron::saveWorkWindowAs(TfmHyperCubo* w, const QString& path) {
     w->fileName = path;
     TextEncoding used = w->fileEncoding;
     const QByteArray bytes = AlignmentFile::encode(editorText(*w->reAlineacionUsuario), w->fileEncoding, &used);
     AlignmentFile::write(path, bytes);
     w->fileEncoding = used;
     w->textModified = false;
-    return true;
 }
 
 void TfmTessaron::Exit1Click() { close(); }

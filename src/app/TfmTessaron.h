@@ -54,6 +54,9 @@ public:
     void Close1Click();
     void Closeall2Click();
     bool Save1Click();
+    // Writes the window's text to `path` as Save does once the name is chosen;
+    // raises "Cannot create file <path>" when it cannot.
+    void saveWorkWindowAs(TfmHyperCubo* w, const QString& path);
     void Exit1Click();
     void Cascade1Click();
     void Vertical1Click();

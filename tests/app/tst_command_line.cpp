@@ -55,7 +55,8 @@ private Q_SLOTS:
                                                    "--more", "amino", "--frequency", "--no-lines", "--teta", "10", "--fi", "20",
                                                    "--zoom", "-5", "--shift-x", "3", "--shift-y", "-4", "--open", "a.txt",
                                                    "--line", "2", "--position", "5", "--view", "column", "--neighbours", "12",
-                                                   "--noise", "2.5", "--fix"}
+                                                   "--noise", "2.5", "--fix", "--to-column", "--to-line",
+                                                   "--save-text", "x.txt"}
                                     << true;
         QTest::newRow("unknown option") << QStringList{"--colour"} << false;
         QTest::newRow("missing value") << QStringList{"--export-image"} << false;
@@ -70,6 +71,7 @@ private Q_SLOTS:
         QTest::newRow("long position") << QStringList{"--position", "12345678"} << false;
         QTest::newRow("long noise") << QStringList{"--noise", "12.345"} << false;
         QTest::newRow("bad neighbours") << QStringList{"--neighbours", "3"} << false;
+        QTest::newRow("save text without a name") << QStringList{"--save-text"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -85,16 +87,26 @@ private Q_SLOTS:
         QCOMPARE(*p.options.edgeColumn, QStringLiteral("12"));
         QCOMPARE(*p.options.edgeOperation, 3);
         QVERIFY(!p.options.edgeAbsolute);
-        QCOMPARE(*p.options.neighbours, 2);
-        QCOMPARE(*p.options.view, 1);
         QCOMPARE(parseCommandLine({}).options.size, QSize(1200, 800));
+        QVERIFY(!p.options.headless());
+        QVERIFY(parseCommandLine({"--save-text", "x.txt"}).options.headless());
+    }
+
+    void actionsKeepTheirOrderAndRepeat() {
+        const CommandLineParse p = parseCommandLine({"--position", "3", "--fix", "--neighbours", "2", "--position",
+                                                     "7", "--fix", "--view", "selected", "--to-column", "--line", "2"});
+        QVERIFY(p.error.isEmpty());
+        QStringList seen;
+        for (const CommandLineAction& a : p.options.actions) seen << a.option + QLatin1Char('=') + a.value;
+        QCOMPARE(seen, (QStringList{"--position=3", "--fix=", "--neighbours=2", "--position=7", "--fix=",
+                                    "--view=1", "--to-column=", "--line=2"}));
     }
 
     void help() {
         const Run r = tessaron({"--help"});
         QCOMPARE(r.code, 0);
-        for (const char* option : {"--export-image", "--size", "--open", "--line", "--position", "--view", "--neighbours",
-                                   "--noise", "--fix", "--layout", "--projection", "--nodes", "--edges", "--more",
+        for (const char* option : {"--export-image", "--size", "--save-text", "--open", "--line", "--position", "--view",
+                                   "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
@@ -144,6 +156,40 @@ private Q_SLOTS:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(r.err.contains(QLatin1String("The simbol: x  at position:7  in A was ignored. It represents lose of data.")));
         QCOMPARE(QImage(picture).size(), QSize(400, 300));
+    }
+
+    // Each action runs as the button would, in the order given; the saved
+    // text carries the reports in CR LF lines, in the file's own encoding.
+    void repeatedActionsWriteTheirReportsIntoTheSavedText() {
+        const QString file = alignment("Notes \xe9\r\nBegin CODE\r\nA AUGGCUAAA\r\nB AUGGCCAAG\r\nEnd\r\n");
+        const QString saved = path(QStringLiteral("saved.txt"));
+        const Run r = tessaron({"--open", file, "--position", "1", "--fix", "--position", "4", "--fix", "--line", "2",
+                                "--position", "7", "--fix", "--to-column", "--to-line", "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.startsWith("Notes \xe9\r\nBegin CODE\r\nA AUGGCUAAA\r\nB AUGGCCAAG\r\nEnd\r\n"), text.constData());
+        QVERIFY2(text.endsWith("\r\n\r\n-----  A column from fixed list  -----\r\nPos1 AUG\r\nPos2 GCU\r\nPos3 AAG\r\n"
+                               "\r\n\r\n\r\n\r\n-----  A line from fixed list  -----\r\nPos1 AUGGCUAAG\r\n\r\n\r\n"),
+                 text.constData());
+        QVERIFY(!text.contains("\n\n")); // every line end is CR LF
+    }
+
+    void savingTheTextNeedsNoDisplayAndReportsAFailure() {
+        const QString file = alignment("Begin CODE\nA AUG\nEnd\n");
+        const QString saved = path(QStringLiteral("plain.txt"));
+        Run r = tessaron({"--open", file, "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Begin CODE\r\nA AUG\r\nEnd\r\n"));
+
+        // A parent that is a file cannot hold the text, for root too.
+        r = tessaron({"--open", file, "--save-text", file + QStringLiteral("/x.txt")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(file + QStringLiteral("/x.txt")),
+                 qPrintable(r.err));
     }
 
     void badInputGivesAClearMessageAndAnErrorCode_data() {
