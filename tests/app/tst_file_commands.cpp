@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FileSizeLimit.h"
 
 #include "alignment/AlignmentFile.h"
 #include "app/TfmHyperCubo.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -164,18 +164,25 @@ private Q_SLOTS:
         QVERIFY(w->textModified);
     }
 
+    // A save that fails half way (the file-size limit lets 8 bytes through,
+    // which holds for root too) is reported by the error report, as the Save
+    // button's command is, and leaves the old file as it was.
     void aSaveThatCannotReplaceTheFileKeepsItsOldContent() {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
-        AppFixture::setText(f->window(), QStringLiteral("new text"));
-        const QString locked = path(QStringLiteral("locked"));
-        QDir().mkdir(locked);
-        writeBytes(locked + QStringLiteral("/a.txt"), "old");
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        f->seam.fileAnswers = {locked + QStringLiteral("/a.txt")};
-        fmTessaron->Save1Click();
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(readBytes(locked + QStringLiteral("/a.txt")), QByteArray("old"));
+        AppFixture::setText(f->window(), QString(4096, QLatin1Char('A')));
+        const QString file = path(QStringLiteral("a.txt"));
+        writeBytes(file, "old");
+        f->seam.fileAnswers = {file};
+        {
+            FileSizeLimit limit(8);
+            QVERIFY(limit.ok());
+            QTest::mouseClick(fmTessaron->sbSaveAling, Qt::LeftButton);
+        }
+        QCOMPARE(readBytes(file), QByteArray("old"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(f->seam.messages[0].caption, QStringLiteral("Tessaron 2.1"));
+        QCOMPARE(f->seam.messages[0].text, QStringLiteral("Cannot create file ") + file + QLatin1Char('.'));
     }
 
     // ------------------------------------------------------------ the save question
