@@ -2,6 +2,7 @@
 #include "model/NumberFormat.h"
 #include "model/PropertyTable.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestPropertyTable : public QObject {
@@ -66,6 +67,31 @@ private Q_SLOTS:
         QCOMPARE(PropertyTable::grayLabel(6), QStringLiteral("000101"));
         QCOMPARE(PropertyTable::grayLabel(64), QStringLiteral("111111"));
         for (int r = 1; r <= 64; ++r) QCOMPARE(m_table.cell(5, r), PropertyTable::grayLabel(r));
+    }
+
+    // Every cell of the built-in table against a transcription kept apart
+    // from the program, so a typo in either shows.
+    void builtInTableMatchesTheTranscription() {
+        QFile file(QStringLiteral(TESSARON_FIXTURES "/builtin-property-table.tsv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QStringList> rows;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith('#'))
+                rows.append(QString::fromUtf8(line).split(QLatin1Char('\t')));
+        QCOMPARE(rows.size(), PropertyTable::RowCount);
+        QCOMPARE(m_table.columnCount(), 14);
+        for (int r = 0; r < PropertyTable::RowCount; ++r) {
+            QCOMPARE(rows[r].size(), 14);
+            for (int c = 0; c < 14; ++c) {
+                if (m_table.cell(c, r) != rows[r][c])
+                    QFAIL(qPrintable(QStringLiteral("row %1 (%2), column %3 (%4): the table has "
+                                                    "\"%5\", the transcription \"%6\"")
+                                         .arg(r)
+                                         .arg(rows[r][0])
+                                         .arg(c)
+                                         .arg(rows[0][c], m_table.cell(c, r), rows[r][c])));
+            }
+        }
     }
 
     void edgeValues_data() {
