@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace NumberFormat {
@@ -21,6 +22,42 @@ std::string scientificC(double value, int precision) {
 double parseC(const std::string& s) {
     double v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// Whether a number in C notation that is out of the range of a double is
+// above one in size (an overflow) rather than below (an underflow).
+bool aboveOne(const std::string& s) {
+    const size_t e = s.find_first_of("eE");
+    const std::string mantissa = s.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos) return false;
+    // Decimal exponent of the first significant digit, plus one.
+    long long magnitude =
+        first < point ? (long long)(point - first) : -(long long)(first - point - 1);
+    if (e != std::string::npos) {
+        long long exponent = 0;
+        size_t i = e + 1;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        for (; i < s.size(); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude > 0;
+}
+
+// The number in C notation; a value too large for a double reads as an
+// infinity with its sign, one too small as zero.
+double readC(const std::string& s) {
+    double v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        const bool negative = !s.empty() && s[0] == '-';
+        v = aboveOne(s) ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -v : v;
+    }
     return v;
 }
 
@@ -152,10 +189,7 @@ std::optional<double> parse(QStringView text, const QLocale& locale) {
     while (i < n && blank(text[i])) ++i;
     if (i != n)
         return std::nullopt;
-    const double v = parseC(c[0] == '+' ? c.substr(1) : c);
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return readC(c[0] == '+' ? c.substr(1) : c);
 }
 
 } // namespace NumberFormat

@@ -18,7 +18,9 @@ QString fixed(double value, int precision, int digits, const QLocale& locale = Q
 
 // Reads a decimal number: optional blanks, sign, digits with one decimal
 // separator (the locale's, or a point), optional exponent, optional blanks.
-// Thousands separators are not accepted. Nothing else reads as a number.
+// Thousands separators are not accepted. Nothing else reads as a number. A
+// number too large for a double reads as an infinity with its sign ("1e999"
+// is above every limit), one too small as zero.
 std::optional<double> parse(QStringView text, const QLocale& locale = QLocale());
 
 } // namespace NumberFormat

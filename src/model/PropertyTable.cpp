@@ -70,8 +70,8 @@ QString PropertyTable::EdgeValue(const nxCodon& codon, int k, const QString& edg
     const QLocale locale;
     const auto v1 = NumberFormat::parse(LookupProperty(codon, parts.column), locale);
     const auto v2 = NumberFormat::parse(LookupProperty(*neighbour, parts.column), locale);
-    if (!v1 || !v2)
-        return error;
+    // A text beyond the range of a double has no value to combine.
+    if (!v1 || !v2 || !std::isfinite(*v1) || !std::isfinite(*v2)) return error;
     double r = 0;
     switch (parts.operation) {
     case 0: r = (*v1 + *v2) * 0.5; break;

@@ -358,6 +358,12 @@ private Q_SLOTS:
         QTest::addColumn<float>("threshold");
         QTest::newRow("above 100") << "150" << "100.00" << 100.0f;
         QTest::newRow("negative") << "-12.5" << "12.50" << 12.5f;
+        QTest::newRow("too large for a double") << "1e999"
+                                                << "100.00" << 100.0f;
+        QTest::newRow("too large, negative") << "-1e99"
+                                             << "100.00" << 100.0f;
+        QTest::newRow("too small for a double") << "1e-99"
+                                                << "0.00" << 0.0f;
         QTest::newRow("letters") << "abc" << "2.5" << 2.5f;
         QTest::newRow("empty") << "" << "2.5" << 2.5f;
         QTest::newRow("zero") << "0.00" << "0.00" << 0.0f;

@@ -131,6 +131,20 @@ private Q_SLOTS:
         QCOMPARE(m_table.EdgeValue(codon(from), k, spec), value);
     }
 
+    // A cell beyond the range of a double has no value to combine.
+    void anEdgeOfACellTooLargeForADoubleIsAnError() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PropertyTable table = m_table;
+        table.setCell(7, table.findRow(u"AAA"), QStringLiteral("1e999"));
+        const int k = slotTowards(QStringLiteral("AAA"), QStringLiteral("AAU"));
+        QCOMPARE(table.EdgeValue(codon(QStringLiteral("AAA")), k, EdgeSpec::build(7, 2, false)),
+                 QStringLiteral("Error"));
+        QCOMPARE(table.EdgeValue(codon(QStringLiteral("AAU")),
+                                 slotTowards(QStringLiteral("AAU"), QStringLiteral("AAA")),
+                                 EdgeSpec::build(7, 0, false)),
+                 QStringLiteral("Error"));
+    }
+
     void edgeSpecificationRoundTrip() {
         const QString s = EdgeSpec::build(12, 0, false);
         QCOMPARE(s, QStringLiteral("12") + EdgeSpec::Masculine + QStringLiteral("0") +
@@ -171,6 +185,15 @@ private Q_SLOTS:
         QTest::newRow("leading zeros") << "000101" << true << 101.0;
         QTest::newRow("blanks around") << " 2.5 " << true << 2.5;
         QTest::newRow("exponent") << "1e3" << true << 1000.0;
+        QTest::newRow("too large for a double") << "1e999" << true << qInf();
+        QTest::newRow("too large, negative") << "-1e999" << true << -qInf();
+        QTest::newRow("too many digits for a double")
+            << QString(400, QLatin1Char('9')) << true << qInf();
+        QTest::newRow("too small for a double") << "1e-999" << true << 0.0;
+        QTest::newRow("too small, in many digits")
+            << "0." + QString(400, QLatin1Char('0')) + "1e-5" << true << 0.0;
+        QTest::newRow("large exponent, small mantissa")
+            << "0." + QString(400, QLatin1Char('0')) + "1e390" << true << 1e-11;
         QTest::newRow("one blank") << " " << false << 0.0;
         QTest::newRow("dash") << "-" << false << 0.0;
         QTest::newRow("code") << "A=4DATK" << false << 0.0;
