@@ -27,6 +27,8 @@ public:
     // The letters of each line; they stay valid until the next parse or reset.
     const std::vector<QByteArray>& lineSequences() const { return m_sequences; }
     int lineCount() const { return int(m_sequences.size()); }
+    // What the letters of lineSequences() live in; holding it keeps them valid.
+    const std::shared_ptr<const SequenceStore>& sequenceStore() const { return m_store; }
     int positionCount() const { return m_positionCount; }
 
     int currentPosition() const { return m_position; }

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandLineBitOrder.h"
+
 #include <QRegularExpression>
 
 bool CommandLineOptions::anyWorkspaceOption() const {
@@ -46,6 +48,11 @@ QString commandLineHelp() {
         "  --fix                    press \"Fix it\"\n"
         "  --to-column              press \"Fixed to column\" (appends the report)\n"
         "  --to-line                press \"Fixed to line\" (appends the report)\n"
+        "  --bit-order COL          open the bit-order window (\"Finding sequences\") if it\n"
+        "                           is not open, and reorder its alignment by column COL\n"
+        "  --sequences COL[,COL...] find the neighbour sequence of each column in turn\n"
+        "  --copy-order             press \"Copy new order\" (appends the report)\n"
+        "  --copy-sequences         press \"Copy sequences\" (appends the report)\n"
         "\n"
         "  --help                   show this text\n");
 }
@@ -210,6 +217,15 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             o.actions.push_back({a, v});
         } else if (a == QLatin1String("--fix") || a == QLatin1String("--to-column") ||
                    a == QLatin1String("--to-line")) {
+            o.actions.push_back({a, QString()});
+        } else if (a == QLatin1String("--bit-order") || a == QLatin1String("--sequences")) {
+            if (!needValue())
+                return missing();
+            const QString expected = CommandLineBitOrder::checkValue(a, v);
+            if (!expected.isEmpty())
+                return bad(expected);
+            o.actions.push_back({a, v});
+        } else if (a == QLatin1String("--copy-order") || a == QLatin1String("--copy-sequences")) {
             o.actions.push_back({a, QString()});
         } else {
             return fail(QStringLiteral("unknown option '%1' (try --help)").arg(a));

@@ -2,6 +2,7 @@
 
 #include "alignment/AlignmentFile.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineBitOrder.h"
 #include "app/EditorText.h"
 #include "app/ErrorReport.h"
 #include "app/Icons.h"
@@ -220,6 +221,8 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         w->sbToColumnClick();
     } else if (a == QLatin1String("--to-line")) {
         w->sbToLineClick();
+    } else if (CommandLineBitOrder::handles(a)) {
+        return CommandLineBitOrder::run(action, *w, error);
     } else {
         *error = QStringLiteral("%1 cannot be done here").arg(a);
         return false;

@@ -75,6 +75,9 @@ TfmHyperCubo::TfmHyperCubo(QWidget* parent) : QMdiSubWindow(parent) {
 TfmHyperCubo::~TfmHyperCubo() {
     // Destruction starts: redraws and resizes do nothing from here on.
     closing = true;
+    // The shared bit-order window may still hold this window's hypercube.
+    if (fmOrdenPorBits)
+        fmOrdenPorBits->forgetCodons(&codons);
     // The controls go first, while the window is still whole.
     delete m_content;
     m_content = nullptr;
@@ -143,6 +146,7 @@ QWidget* TfmHyperCubo::buildTextPage() {
         bar->addWidget(b);
     bar->addStretch(1);
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();
+    connectBitOrderButtons();
 
     reAlineacionUsuario = new QPlainTextEdit(page);
     reAlineacionUsuario->setObjectName(QStringLiteral("reAlineacionUsuario"));

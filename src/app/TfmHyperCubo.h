@@ -167,6 +167,14 @@ public:
     void sbToColumnClick();
     void sbToLineClick();
 
+    // --- bit order (the three buttons of the Alignment Data tab) ---------
+    // Hands the bit-order window this window's alignment, hypercube and
+    // noise threshold, and shows it.
+    void sbBitOrderClick();
+    // Append what the bit-order window shows as a column report.
+    void sbCopyBitOrderClick();
+    void sbCopySequencesClick();
+
     // Appends lines at the end of the alignment text; they do not count as an edit.
     void appendReportLines(const QStringList& lines);
 
@@ -188,6 +196,7 @@ protected:
 
 private:
     void buildControls();
+    void connectBitOrderButtons();
     QWidget* buildAnalysisPanel();
     QWidget* buildModelArea();
     QWidget* buildTextPage();

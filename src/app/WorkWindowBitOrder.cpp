@@ -1,0 +1,39 @@
+// The work window's side of the bit-order window: opening it on this
+// window's alignment and writing what it shows back into the text.
+
+#include "app/TfmHyperCubo.h"
+
+#include "bitorder/TfmOrdenPorBits.h"
+
+#include <QToolButton>
+
+void TfmHyperCubo::connectBitOrderButtons() {
+    connect(sbBitOrder, &QToolButton::clicked, this, [this] { sbBitOrderClick(); });
+    connect(sbCopyBitOrder, &QToolButton::clicked, this, [this] { sbCopyBitOrderClick(); });
+    connect(sbCopySequences, &QToolButton::clicked, this, [this] { sbCopySequencesClick(); });
+}
+
+void TfmHyperCubo::sbBitOrderClick() {
+    if (!fmOrdenPorBits)
+        return;
+    BitOrderInput input;
+    input.positionCount = alignment.positionCount();
+    input.lineNames = alignment.lineNames();
+    input.lineSequences = alignment.lineSequences();
+    input.letters = alignment.sequenceStore();
+    input.codons = &codons;
+    input.table = &table();
+    input.noiseThreshold = noiseThreshold;
+    fmOrdenPorBits->setInput(std::move(input));
+    fmOrdenPorBits->showWindow();
+}
+
+void TfmHyperCubo::sbCopyBitOrderClick() {
+    if (fmOrdenPorBits)
+        appendReportLines(fmOrdenPorBits->analysis.orderReport());
+}
+
+void TfmHyperCubo::sbCopySequencesClick() {
+    if (fmOrdenPorBits)
+        appendReportLines(fmOrdenPorBits->sequences.report());
+}
