@@ -130,7 +130,17 @@ TfmOrdenPorBits::TfmOrdenPorBits(QWidget* parent)
     connect(sbTerminar, &QToolButton::clicked, this, [this] { sbTerminarClick(); });
 }
 
-TfmOrdenPorBits::~TfmOrdenPorBits() = default;
+TfmOrdenPorBits::~TfmOrdenPorBits() {
+    // The grids and their models read the analysis, which is gone before the
+    // base class takes the window down: they go first.
+    delete spDivisor;
+    spDivisor = nullptr;
+    sgAlineacion = sgPosibles = nullptr;
+    delete m_alignmentModel;
+    delete m_sequencesModel;
+    m_alignmentModel = nullptr;
+    m_sequencesModel = nullptr;
+}
 
 QFrame* TfmOrdenPorBits::titleBar(const char* name, const QString& caption, QLabel** label,
                                   QToolButton** copy, const char* copyName) {

@@ -72,6 +72,14 @@ private Q_SLOTS:
         QTest::newRow("long noise") << QStringList{"--noise", "12.345"} << false;
         QTest::newRow("bad neighbours") << QStringList{"--neighbours", "3"} << false;
         QTest::newRow("save text without a name") << QStringList{"--save-text"} << false;
+        QTest::newRow("bit-order actions") << QStringList{"--bit-order", "3", "--sequences", "1,4, 2", "--copy-order",
+                                                          "--copy-sequences", "--bit-order", "1"}
+                                           << true;
+        QTest::newRow("bit order column 0") << QStringList{"--bit-order", "0"} << false;
+        QTest::newRow("bit order of two columns") << QStringList{"--bit-order", "2,3"} << false;
+        QTest::newRow("bit order without a column") << QStringList{"--bit-order"} << false;
+        QTest::newRow("sequences with an empty column") << QStringList{"--sequences", "1,,2"} << false;
+        QTest::newRow("sequences of a name") << QStringList{"--sequences", "x"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -107,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         for (const char* option : {"--export-image", "--size", "--save-text", "--open", "--line", "--position", "--view",
                                    "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--layout", "--projection", "--nodes", "--edges", "--more",
-                                   "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x"})
+                                   "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
+                                   "--bit-order", "--sequences", "--copy-order", "--copy-sequences"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
@@ -213,6 +222,53 @@ private Q_SLOTS:
         QVERIFY(r.code != 0 && r.code != -1 && r.code != -2);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         QVERIFY(r.err.startsWith(QLatin1String("tessaron: ")));
+    }
+
+    // ------------------------------------------------------------ bit order
+
+    // The README's example: reorder by a column, find two sequences, save.
+    void bitOrderActionsWriteTheirReports() {
+        const QString file = alignment("Begin AMINO\r\nL1 KAE\r\nL2 EAE\r\nL3 -AE\r\nL4 DAD\r\nL5 EAW\r\n"
+                                       "L6 EA-\r\nL7 EAK\r\nEnd\r\n");
+        const QString saved = path(QStringLiteral("bit-order.txt"));
+        const Run r = tessaron({"--open", file, "--bit-order", "1", "--sequences", "3,1", "--copy-order",
+                                "--copy-sequences", "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QByteArray expected = "End\r\n\r\n\r\n=====  Order according to the column: 1  =====\r\n"
+                              "L2 \t EAE\r\nL5 \t EAW\r\nL6 \t EA-\r\nL7 \t EAK\r\nL1 \t KAE\r\nL4 \t DAD\r\n"
+                              "L3 \t -AE\r\n\r\n\r\n\r\n*** Sequences of neighbours by column:\r\n"
+                              " 1\t2\t3\t\r\n E\t\tE\t\r\n [1]\t\t[1]\t\r\n K\t\tK\t\r\n D\t\tD\t\r\n"
+                              " [2]\t\t[2]\t\r\n [+]\t\t[+]\t\r\n \t\tW\t\r\n";
+        for (int row = 8; row < 24; ++row) expected += " \t\t\t\r\n";
+        expected += "\r\n";
+        QVERIFY2(text.endsWith(expected), text.constData());
+    }
+
+    void bitOrderMistakesEndWithStatus2_data() {
+        QTest::addColumn<QByteArray>("alignment");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        const QByteArray amino = "Begin AMINO\nA KE\nB EE\nEnd\n";
+        const QByteArray code = "Begin CODE\nA AUG\nEnd\n";
+        QTest::newRow("nucleotides") << code << QStringList{"--bit-order", "1"} << "needs an amino-acid alignment";
+        QTest::newRow("copy from nucleotides") << code << QStringList{"--copy-order"} << "needs an amino-acid alignment";
+        QTest::newRow("no alignment") << QByteArray("notes") << QStringList{"--sequences", "1"} << "no amino-acid alignment";
+        QTest::newRow("column out of range") << amino << QStringList{"--bit-order", "3"} << "columns 1 to 2";
+        QTest::newRow("one of the sequences") << amino << QStringList{"--sequences", "1,3"} << "column 3 is out of range";
+    }
+    void bitOrderMistakesEndWithStatus2() {
+        QFETCH(QByteArray, alignment);
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        const QString saved = path(QStringLiteral("never.txt"));
+        const Run r = tessaron(QStringList{"--open", this->alignment(alignment)} + args +
+                               QStringList{"--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(says), qPrintable(r.err));
+        QVERIFY(!QFile::exists(saved));
     }
 };
 
