@@ -3,7 +3,9 @@
 #include "alignment/AlignmentParser.h"
 #include "app/DocumentLines.h"
 #include "app/Emboss.h"
+#include "app/FlowLayout.h"
 #include "app/LengthValidator.h"
+#include "app/LineSelector.h"
 #include "app/ModelImage.h"
 #include "app/TfmColoresCubo.h"
 #include "app/TfmPregunta.h"
@@ -62,6 +64,8 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
 }
 
 QFont groupFont() { return arialFont(11, true); }
+
+const QString LineNamesHint = QStringLiteral("Line name's alignment");
 
 } // namespace
 
@@ -169,19 +173,21 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     pnAnalisis = new QFrame;
     pnAnalisis->setObjectName(QStringLiteral("pnAnalisis"));
     pnAnalisis->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnAnalisis->setFixedHeight(73);
-    auto* h = new QHBoxLayout(pnAnalisis);
+    // The groups wrap onto further rows when the window is too narrow for
+    // one; the panel is at least 73 pixels high.
+    auto* h = new FlowLayout(pnAnalisis, 6, 2);
     h->setContentsMargins(4, 2, 4, 2);
-    h->setSpacing(6);
+    h->setMinimumContentHeight(73 - 2 * pnAnalisis->frameWidth() - 4);
+    pnAnalisis->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     cbNombresAlineacion = new QComboBox(pnAnalisis);
     cbNombresAlineacion->setObjectName(QStringLiteral("cbNombresAlineacion"));
     cbNombresAlineacion->setMaxVisibleItems(16);
     cbNombresAlineacion->setFont(arialFont(12, true));
     cbNombresAlineacion->setPlaceholderText(QStringLiteral("Empty"));
-    cbNombresAlineacion->setToolTip(QStringLiteral("Line name's alignment"));
+    cbNombresAlineacion->setToolTip(LineNamesHint);
     cbNombresAlineacion->setMinimumWidth(150);
-    cbNombresAlineacion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    LineSelector::setUp(*cbNombresAlineacion);
     connect(cbNombresAlineacion, &QComboBox::activated, this, [this] { cbNombresAlineacionChange(); });
     h->addWidget(cbNombresAlineacion);
 
@@ -213,7 +219,11 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     pnCodonActual->setFont(arialFont(13, true));
     pnCodonActual->setToolTip(QStringLiteral("Current"));
     pnCodonActual->setFixedSize(64, 30);
-    h->addWidget(pnCodonActual);
+    // The current codon and the arrows that move it stay together.
+    auto* stepping = new QWidget(pnAnalisis);
+    auto* sl = new QHBoxLayout(stepping);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(pnCodonActual);
 
     auto* nav = new QGridLayout;
     nav->setSpacing(1);
@@ -238,7 +248,8 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     connect(sbArriba, &QToolButton::clicked, this, [this] { sbArribaClick(); });
     connect(sbAbajo, &QToolButton::clicked, this, [this] { sbAbajoClick(); });
     for (QToolButton* b : {sbAnterior, sbSiguiente, sbArriba, sbAbajo}) b->setFixedSize(20, 20);
-    h->addLayout(nav);
+    sl->addLayout(nav);
+    h->addWidget(stepping);
 
     auto* noise = new QGroupBox(QStringLiteral(" Noise "), pnAnalisis);
     noise->setFont(groupFont());
@@ -307,7 +318,9 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     cbAnalizarAmino->setEnabled(false);
     h->addWidget(cbAnalizarAmino);
 
-    auto* fix = new QGridLayout;
+    auto* fixing = new QWidget(pnAnalisis);
+    auto* fix = new QGridLayout(fixing);
+    fix->setContentsMargins(0, 0, 0, 0);
     fix->setSpacing(1);
     sbFijarImagen = toolButton(pnAnalisis, "sbFijarImagen", QStringLiteral("&Fix it"),
                                QStringLiteral("Fix current data"));
@@ -334,8 +347,7 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     connect(sbLimpiarTodo, &QToolButton::clicked, this, [this] { sbLimpiarTodoClick(); });
     connect(sbToColumn, &QToolButton::clicked, this, [this] { sbToColumnClick(); });
     connect(sbToLine, &QToolButton::clicked, this, [this] { sbToLineClick(); });
-    h->addLayout(fix);
-    h->addStretch(1);
+    h->addWidget(fixing);
     return pnAnalisis;
 }
 
@@ -679,6 +691,7 @@ void TfmHyperCubo::cbNombresAlineacionChange() {
     if (line < 0)
         return;
     alignment.setCurrentLine(line);
+    LineSelector::showCurrentName(*cbNombresAlineacion, LineNamesHint);
     edPosicion->setText(QString::number(alignment.currentPosition()));
     ShowCurrentCodon();
 }
@@ -759,6 +772,7 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
         cbNombresAlineacion->setCurrentIndex(-1);
         cbNombresAlineacion->clear();
     }
+    LineSelector::showCurrentName(*cbNombresAlineacion, LineNamesHint);
     alignment.reset();
     edPosicion->setText(QStringLiteral("0"));
     textModified = true;

@@ -1,0 +1,213 @@
+// The windows at the sizes people use them: every control of a work window's
+// panel within reach, the line selector, the Window menu, cascading.
+
+#include "AppFixture.h"
+
+#include "app/FlowLayout.h"
+#include "app/LineSelector.h"
+#include "app/ModelImage.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString fixture(const char* name) {
+    QFile file(QStringLiteral(TESSARON_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", name);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The part of the widget that can be seen: its rectangle clipped by every
+// parent up to the work area, in its own coordinates.
+QRect seenPart(const QWidget* w) {
+    const QWidget* area = fmTessaron->mdiArea->viewport();
+    QRect r = w->rect(); // in the coordinates of x as it goes up
+    for (const QWidget* x = w; x != area; x = x->parentWidget()) {
+        if (x->isWindow() || !x->parentWidget()) return QRect();
+        r = r.translated(x->pos()) & x->parentWidget()->rect();
+    }
+    return r.translated(-w->mapTo(area, QPoint(0, 0)));
+}
+
+bool wholeInView(const QWidget* w) {
+    return w->isVisibleTo(fmTessaron) && seenPart(w) == w->rect();
+}
+
+// Gives the main window its restored size and opens more work windows.
+void arrange(QSize mainSize, int windows, bool sideBySide) {
+    fmTessaron->showNormal();
+    fmTessaron->resize(mainSize);
+    for (int i = 1; i < windows; ++i) fmTessaron->New1Click();
+    AppFixture::idle();
+    if (sideBySide) fmTessaron->Vertical1Click();
+    AppFixture::idle();
+}
+
+} // namespace
+
+class TestWindowUse : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<AppFixture>(); }
+    void cleanup() { f.reset(); }
+
+    // ------------------------------------------------------------ the panel
+
+    void everyControlStaysWithinReach_data() {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("restored 903 x 633, maximised work window") << QSize(903, 633) << 1 << false;
+        QTest::newRow("two side by side on 1920") << QSize(1920, 1050) << 2 << true;
+        QTest::newRow("three side by side on 1920") << QSize(1920, 1050) << 3 << true;
+        QTest::newRow("maximised on 1600") << QSize(1600, 1000) << 1 << false;
+    }
+    void everyControlStaysWithinReach() {
+        QFETCH(QSize, mainSize);
+        QFETCH(int, windows);
+        QFETCH(bool, sideBySide);
+        arrange(mainSize, windows, sideBySide);
+        const QList<TfmHyperCubo*> all = fmTessaron->workWindows();
+        QCOMPARE(all.size(), windows);
+        for (TfmHyperCubo* w : all) {
+            AppFixture::loadAlignment(w, fixture("long-names.txt"));
+            AppFixture::idle();
+            const QString where = w->windowTitle() + QLatin1Char(' ');
+            // Every control whole in view and not squeezed below what its
+            // caption needs ("xed to lin").
+            int controls = 0;
+            for (QWidget* c : w->pnAnalisis->findChildren<QWidget*>()) {
+                const bool captioned =
+                    qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c);
+                if (!captioned && !qobject_cast<QComboBox*>(c) && !qobject_cast<QLineEdit*>(c))
+                    continue;
+                if (!c->isVisibleTo(w)) continue;
+                ++controls;
+                const QString name =
+                    where +
+                    (c->objectName().isEmpty() ? c->metaObject()->className() : c->objectName());
+                QVERIFY2(wholeInView(c), qPrintable(name + QStringLiteral(" is cut off")));
+                // (A control of fixed size is as its maker wants it.)
+                const QSize needs =
+                    (captioned ? c->sizeHint() : c->minimumSizeHint()).boundedTo(c->maximumSize());
+                QVERIFY2(c->width() >= needs.width() && c->height() >= needs.height(),
+                         qPrintable(name + QStringLiteral(" is squeezed")));
+            }
+            QVERIFY(controls >= 20);
+            // The model and its bars in view, the bars on the picture's edges.
+            const auto rectOf = [w](const QWidget* c) {
+                return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+            };
+            for (const QWidget* c : std::initializer_list<const QWidget*>{
+                     w->modelImage, w->sbObservador, w->sbFi, w->sbMoverArrAba, w->sbTeta,
+                     w->sbMoverIzqDer})
+                QVERIFY2(wholeInView(c), qPrintable(where + c->objectName()));
+            const QRect image = rectOf(w->modelImage);
+            QVERIFY(image.width() > 100 && image.height() > 100);
+            QCOMPARE(rectOf(w->sbObservador).right() + 1, image.left());
+            QCOMPARE(rectOf(w->sbFi).left(), image.right() + 1);
+            QCOMPARE(rectOf(w->sbMoverArrAba).left(), rectOf(w->sbFi).right() + 1);
+            QCOMPARE(rectOf(w->sbTeta).top(), image.bottom() + 1);
+            QCOMPARE(rectOf(w->sbMoverIzqDer).top(), rectOf(w->sbTeta).bottom() + 1);
+            for (const QScrollBar* b : {w->sbTeta, w->sbMoverIzqDer})
+                QVERIFY(rectOf(b).left() <= image.left() && rectOf(b).right() >= image.right());
+            for (const QScrollBar* b : {w->sbObservador, w->sbFi, w->sbMoverArrAba})
+                QCOMPARE(rectOf(b).top(), image.top());
+        }
+    }
+
+    void aWideWindowKeepsThePanelOnOneRow() {
+        arrange(QSize(1600, 1000), 1, false);
+        TfmHyperCubo* w = f->window();
+        auto* flow = dynamic_cast<FlowLayout*>(w->pnAnalisis->layout());
+        QVERIFY(flow);
+        QCOMPARE(flow->rowCount(), 1);
+        // Narrower, the panel grows a row and the picture gives up the room.
+        const int imageHeight = w->modelImage->height();
+        fmTessaron->resize(903, 633);
+        AppFixture::idle();
+        QCOMPARE(flow->rowCount(), 2);
+        QVERIFY(w->modelImage->height() < imageHeight);
+    }
+
+    // ------------------------------------------------------------ the line selector
+
+    void theLineSelectorShowsWholeNames() {
+        TfmHyperCubo* w = f->window();
+        QComboBox* box = w->cbNombresAlineacion;
+        QCOMPARE(box->toolTip(), QStringLiteral("Line name's alignment"));
+        AppFixture::loadAlignment(w, fixture("long-names.txt"));
+        AppFixture::idle();
+        QCOMPARE(box->count(), 27);
+        const int cap = LineSelector::widthCap(*box);
+        QVERIFY(box->width() <= cap);
+        for (int i = 0; i < box->count(); ++i) {
+            const QString name = box->itemText(i);
+            box->setCurrentIndex(i);
+            w->cbNombresAlineacionChange();
+            QCOMPARE(box->toolTip(), name);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, box);
+            // Every name that fits under the cap is shown whole.
+            if (box->fontMetrics().horizontalAdvance(name) < cap * 3 / 4)
+                QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(name),
+                         qPrintable(name));
+        }
+        // A text without an alignment empties it again: the hint comes back.
+        AppFixture::loadAlignment(w, QStringLiteral("x"));
+        AppFixture::idle();
+        QCOMPARE(box->toolTip(), QStringLiteral("Line name's alignment"));
+        QCOMPARE(box->width(), box->minimumWidth());
+    }
+
+    void theDroppedListShowsAtMostSixteenLines_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("27 lines") << 27 << 16;
+        QTest::newRow("16 lines") << 16 << 16;
+        QTest::newRow("5 lines") << 5 << 5;
+    }
+    void theDroppedListShowsAtMostSixteenLines() {
+        QFETCH(int, lines);
+        QFETCH(int, shown);
+        TfmHyperCubo* w = f->window();
+        QString text = QStringLiteral("Begin CODE\n");
+        for (int i = 0; i < lines; ++i) text += QStringLiteral("line%1 AUGGCU\n").arg(i);
+        AppFixture::loadAlignment(w, text + QStringLiteral("End\n"));
+        QComboBox* box = w->cbNombresAlineacion;
+        QCOMPARE(box->count(), lines);
+        box->showPopup();
+        AppFixture::idle();
+        QAbstractItemView* list = box->view();
+        QVERIFY(list->isVisible());
+        int whole = 0;
+        for (int i = 0; i < box->count(); ++i)
+            if (list->viewport()->rect().contains(list->visualRect(list->model()->index(i, 0))))
+                ++whole;
+        QCOMPARE(whole, shown);
+        // The rest is a scroll away.
+        QCOMPARE(list->verticalScrollBar()->isVisible(), lines > shown);
+        box->hidePopup();
+    }
+};
+
+QTEST_MAIN(TestWindowUse)
+#include "tst_window_use.moc"

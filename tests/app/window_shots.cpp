@@ -1,0 +1,151 @@
+// Shows the program in a given window arrangement on the current display and
+// photographs the screen with ImageMagick's `import`, so a person can look at
+// the windows as they really are. Run by scripts/window-shots under Xvfb.
+//
+//   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
+//                [--open FILE] [--dialog] [--popup]
+//
+// --main gives the main window its restored size (centred) instead of the
+// maximised one; --open loads a file into every work window; --dialog takes
+// the picture while the first modal question is on screen (a data error, say);
+// --popup takes it with the line selector dropped down.
+
+#include "app/Startup.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+#include "app/UserSeam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QString outPath;
+bool shotTaken = false;
+
+void settle() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+void shoot() {
+    settle();
+    const int rc = QProcess::execute(QStringLiteral("import"),
+                                     {QStringLiteral("-window"), QStringLiteral("root"), outPath});
+    std::printf("%s %s\n", rc == 0 ? "wrote" : "could not write", qPrintable(outPath));
+    shotTaken = true;
+}
+
+// The real dialogs, except that the first modal one is photographed and then
+// answered, and no file chooser opens.
+class ShotSeam : public UserSeam {
+public:
+    bool shootDialog = false;
+    int execModal(QDialog& d) override {
+        if (shootDialog && !shotTaken) {
+            QTimer::singleShot(300, &d, [&d] {
+                shoot();
+                d.reject();
+            });
+            return d.exec();
+        }
+        return 2;
+    }
+    QString openFileName(QWidget*, const FileRequest&) override { return {}; }
+    QString saveFileName(QWidget*, const FileRequest&) override { return {}; }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return {}; }
+    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override { return {}; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    void messageBox(QWidget*, QMessageBox::Icon, const QString&, const QString&) override {}
+    void popupMenu(QMenu&, const QPoint&) override {}
+    bool shellOpen(const QUrl&) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: window_shots OUT.png [options]\n");
+        return 2;
+    }
+    outPath = args.takeFirst();
+    QSize mainSize;
+    int windows = 1;
+    QString arrange = QStringLiteral("max"), open;
+    ShotSeam seam;
+    bool popup = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString v = i + 1 < args.size() ? args[i + 1] : QString();
+        if (a == QLatin1String("--main")) {
+            const QStringList wh = v.split(QLatin1Char('x'));
+            mainSize = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+            ++i;
+        } else if (a == QLatin1String("--windows")) {
+            windows = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--arrange")) {
+            arrange = v;
+            ++i;
+        } else if (a == QLatin1String("--open")) {
+            open = v;
+            ++i;
+        } else if (a == QLatin1String("--dialog")) {
+            seam.shootDialog = true;
+        } else if (a == QLatin1String("--popup")) {
+            popup = true;
+        } else {
+            std::fprintf(stderr, "window_shots: unknown option %s\n", qPrintable(a));
+            return 2;
+        }
+    }
+    setUserSeam(&seam);
+    Startup::createForms();
+    fmTessaron->showMaximizedOnScreen();
+    settle();
+    if (mainSize.isValid()) {
+        fmTessaron->showNormal();
+        fmTessaron->resize(mainSize);
+        fmTessaron->move(fmTessaron->screen()->availableGeometry().center() -
+                         fmTessaron->rect().center());
+        settle();
+    }
+    for (int i = 1; i < windows; ++i) fmTessaron->New1Click();
+    settle();
+    if (arrange == QLatin1String("vertical"))
+        fmTessaron->Vertical1Click();
+    else if (arrange == QLatin1String("horizontal"))
+        fmTessaron->Horizontal1Click();
+    else if (arrange == QLatin1String("cascade"))
+        fmTessaron->Cascade1Click();
+    settle();
+    if (!open.isEmpty()) {
+        QFile file(open);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "window_shots: cannot read %s\n", qPrintable(open));
+            return 2;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (TfmHyperCubo* w : fmTessaron->workWindows()) {
+            w->pcCubo->setCurrentWidget(w->tsAlineacion);
+            w->reAlineacionUsuario->setPlainText(text);
+            w->pcCubo->setCurrentWidget(w->tsCubo);
+        }
+    }
+    settle();
+    fmTessaron->ApplicationIdle();
+    if (popup)
+        if (TfmHyperCubo* w = fmTessaron->activeWorkWindow()) w->cbNombresAlineacion->showPopup();
+    if (!shotTaken) shoot();
+    Startup::destroyForms();
+    return shotTaken ? 0 : 1;
+}
