@@ -2,11 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -46,27 +48,66 @@ constexpr int CapCharacters = 40;
 
 } // namespace
 
-namespace LineSelector {
-
-int widthCap(const QComboBox& box) {
-    QStyleOptionComboBox option;
-    option.initFrom(&box);
-    const QSize text(box.fontMetrics().averageCharWidth() * CapCharacters,
-                     box.fontMetrics().height());
-    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &box).width();
-}
-
-void setUp(QComboBox& box) {
-    box.setStyle(listedComboStyle());
-    box.setItemDelegate(new RoomyRows(&box));
+LineSelector::LineSelector(QWidget* parent) : QComboBox(parent) {
+    setStyle(listedComboStyle());
+    setItemDelegate(new RoomyRows(this));
     // The list may have been made under the other habit, without a scroll bar.
-    box.view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    box.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box.setMaximumWidth(widthCap(box));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The width comes from fitToNames, not from measuring every item again.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
-void showCurrentName(QComboBox& box, const QString& hint) {
-    box.setToolTip(box.currentIndex() >= 0 ? box.currentText() : hint);
+int LineSelector::textWidthForCap() const {
+    return fontMetrics().averageCharWidth() * CapCharacters;
 }
 
-} // namespace LineSelector
+int LineSelector::widthCap() const {
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    const QSize text(textWidthForCap(), fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
+}
+
+void LineSelector::fitToNames(const QStringList& names) {
+    const int cap = textWidthForCap();
+    m_textWidth = std::min(widestName(font(), names, cap), cap);
+    updateGeometry();
+}
+
+QSize LineSelector::sizeHint() const {
+    QSize hint = QComboBox::sizeHint();
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    const QSize text(m_textWidth, fontMetrics().height());
+    hint.setWidth(std::min(
+        std::max(hint.width(),
+                 style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width()),
+        widthCap()));
+    return hint;
+}
+
+void LineSelector::showCurrentName(const QString& hint) {
+    setToolTip(currentIndex() >= 0 ? currentText() : hint);
+}
+
+int LineSelector::widestName(const QFont& font, const QStringList& names, int enough) {
+    const QFontMetrics metrics(font);
+    // Fractional advances, so that rounding each letter loses nothing.
+    const QFontMetricsF exact(font);
+    std::array<qreal, 128> advance{};
+    for (int c = 32; c < 128; ++c) advance[size_t(c)] = exact.horizontalAdvance(QChar(c));
+    int widest = 0;
+    for (const QString& name : names) {
+        qreal width = 0;
+        for (QChar c : name) {
+            if (c.unicode() >= 128 || c.unicode() < 32) {
+                width = metrics.horizontalAdvance(name); // shaped, once in a while
+                break;
+            }
+            width += advance[c.unicode()];
+        }
+        widest = std::max(widest, int(std::ceil(width)));
+        if (widest >= enough) break;
+    }
+    return widest;
+}

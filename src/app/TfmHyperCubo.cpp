@@ -180,14 +180,13 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     h->setMinimumContentHeight(73 - 2 * pnAnalisis->frameWidth() - 4);
     pnAnalisis->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    cbNombresAlineacion = new QComboBox(pnAnalisis);
+    cbNombresAlineacion = new LineSelector(pnAnalisis);
     cbNombresAlineacion->setObjectName(QStringLiteral("cbNombresAlineacion"));
     cbNombresAlineacion->setMaxVisibleItems(16);
     cbNombresAlineacion->setFont(arialFont(12, true));
     cbNombresAlineacion->setPlaceholderText(QStringLiteral("Empty"));
     cbNombresAlineacion->setToolTip(LineNamesHint);
     cbNombresAlineacion->setMinimumWidth(150);
-    LineSelector::setUp(*cbNombresAlineacion);
     connect(cbNombresAlineacion, &QComboBox::activated, this, [this] { cbNombresAlineacionChange(); });
     h->addWidget(cbNombresAlineacion);
 
@@ -670,6 +669,7 @@ void TfmHyperCubo::ParseAlignment() {
         cbNombresAlineacion->setUpdatesEnabled(false);
         cbNombresAlineacion->clear();
         cbNombresAlineacion->addItems(parsed.lineNames);
+        cbNombresAlineacion->fitToNames(parsed.lineNames);
         cbNombresAlineacion->setUpdatesEnabled(true);
     }
     alignment.applyParse(std::move(parsed));
@@ -691,7 +691,7 @@ void TfmHyperCubo::cbNombresAlineacionChange() {
     if (line < 0)
         return;
     alignment.setCurrentLine(line);
-    LineSelector::showCurrentName(*cbNombresAlineacion, LineNamesHint);
+    cbNombresAlineacion->showCurrentName(LineNamesHint);
     edPosicion->setText(QString::number(alignment.currentPosition()));
     ShowCurrentCodon();
 }
@@ -771,8 +771,9 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
         const QSignalBlocker block(cbNombresAlineacion);
         cbNombresAlineacion->setCurrentIndex(-1);
         cbNombresAlineacion->clear();
+        cbNombresAlineacion->fitToNames({});
     }
-    LineSelector::showCurrentName(*cbNombresAlineacion, LineNamesHint);
+    cbNombresAlineacion->showCurrentName(LineNamesHint);
     alignment.reset();
     edPosicion->setText(QStringLiteral("0"));
     textModified = true;

@@ -3,6 +3,7 @@
 #include "alignment/AlignmentFile.h"
 #include "alignment/AlignmentState.h"
 #include "alignment/FixedList.h"
+#include "app/LineSelector.h"
 #include "model/Hypercube.h"
 #include "view/SceneRenderer.h"
 
@@ -89,7 +90,7 @@ public:
     QToolButton* sbCopySequences = nullptr;
 
     QFrame* pnAnalisis = nullptr;
-    QComboBox* cbNombresAlineacion = nullptr;
+    LineSelector* cbNombresAlineacion = nullptr;
     QLineEdit* edPosicion = nullptr;
     QLabel* pnCodonActual = nullptr;
     QToolButton* sbAnterior = nullptr;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -150,12 +151,12 @@ private Q_SLOTS:
 
     void theLineSelectorShowsWholeNames() {
         TfmHyperCubo* w = f->window();
-        QComboBox* box = w->cbNombresAlineacion;
+        LineSelector* box = w->cbNombresAlineacion;
         QCOMPARE(box->toolTip(), QStringLiteral("Line name's alignment"));
         AppFixture::loadAlignment(w, fixture("long-names.txt"));
         AppFixture::idle();
         QCOMPARE(box->count(), 27);
-        const int cap = LineSelector::widthCap(*box);
+        const int cap = box->widthCap();
         QVERIFY(box->width() <= cap);
         for (int i = 0; i < box->count(); ++i) {
             const QString name = box->itemText(i);
@@ -176,6 +177,37 @@ private Q_SLOTS:
         AppFixture::idle();
         QCOMPARE(box->toolTip(), QStringLiteral("Line name's alignment"));
         QCOMPARE(box->width(), box->minimumWidth());
+    }
+
+    void theQuickMeasureOfNamesIsNeverNarrowerThanTheirText() {
+        // Against the shaped width of each name, on generated names.
+        const QFont font = f->window()->cbNombresAlineacion->font();
+        const QFontMetrics metrics(font);
+        const QString letters = QStringLiteral(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789|._-:/()[]WWiil");
+        const QString rare = QString::fromUtf8("éüßΩж\u4e2d");
+        QRandomGenerator generator(2718); // a fixed start value: the same names every run
+        QStringList names;
+        int widest = 0;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int length = 1 + generator.bounded(60);
+            for (int k = 0; k < length; ++k)
+                name += generator.bounded(50) == 0
+                            ? rare[generator.bounded(int(rare.size()))]
+                            : letters[generator.bounded(int(letters.size()))];
+            const int shaped = metrics.horizontalAdvance(name);
+            const int quick = LineSelector::widestName(font, {name}, INT_MAX);
+            QVERIFY2(
+                quick >= shaped && quick <= shaped + 2 + length / 4,
+                qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(quick).arg(shaped)));
+            names.append(name);
+            widest = std::max(widest, quick);
+        }
+        QCOMPARE(LineSelector::widestName(font, names, INT_MAX), widest);
+        // It stops at the first name that is wide enough.
+        QVERIFY(LineSelector::widestName(font, names, 50) >= 50);
+        QCOMPARE(LineSelector::widestName(font, {}, 50), 0);
     }
 
     void theDroppedListShowsAtMostSixteenLines_data() {
