@@ -1,0 +1,338 @@
+#include "formats/AlignmentConverter.h"
+
+#include "alignment/AlignmentFile.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr quint16 Kept = 0x100;      // the byte makes a letter (else it is dropped)
+constexpr quint16 Ambiguous = 0x200; // an ambiguity letter
+constexpr quint16 Unknown = 0x400;   // outside the alphabet
+
+// Room before the first line for the note and the "Begin" line.
+constexpr qsizetype HeaderRoom = 1024;
+
+bool dropped(unsigned c) { return c <= 32 || (c >= '0' && c <= '9'); }
+
+std::array<quint16, 256> letterTable(int kind, bool keepAmbiguous) {
+    std::array<quint16, 256> t{};
+    for (unsigned c = 0; c < 256; ++c)
+        t[c] = dropped(c) ? 0 : quint16(Kept | Unknown | '-');
+    const auto set = [&](const char* from, char to, quint16 flags = 0) {
+        for (const char* p = from; *p; ++p)
+            t[static_cast<unsigned char>(*p)] = quint16(Kept | flags | static_cast<unsigned char>(to ? to : *p));
+    };
+    set("-.~?", '-');
+    if (kind == 2) {
+        for (const char* p = "ACDEFGHIKLMNPQRSTVWY"; *p; ++p) {
+            t[static_cast<unsigned char>(*p)] = quint16(Kept | static_cast<unsigned char>(*p));
+            t[static_cast<unsigned char>(*p + 32)] = quint16(Kept | static_cast<unsigned char>(*p));
+        }
+        set("*", 't');
+        for (const char* p = "XBZJ"; *p; ++p) {
+            const quint16 v = quint16(Kept | Ambiguous | (keepAmbiguous ? *p : '-'));
+            t[static_cast<unsigned char>(*p)] = t[static_cast<unsigned char>(*p + 32)] = v;
+        }
+    } else {
+        set("ACGUacgu", 0);
+        set("T", 'U');
+        set("t", 'u');
+        for (const char* p = "RYSWKMBDHVNryswkmbdhvn"; *p; ++p)
+            t[static_cast<unsigned char>(*p)] = quint16(Kept | Ambiguous | (keepAmbiguous ? *p : '-'));
+    }
+    return t;
+}
+
+// Letters, and nucleotide letters among them, for the choice of the kind.
+struct LetterClasses {
+    std::array<unsigned char, 256> t{};
+    LetterClasses() {
+        for (unsigned c = 0; c < 256; ++c) {
+            unsigned char k = dropped(c) ? 0 : 1;
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                k |= 2;
+            if (std::strchr("ACGTUNacgtun", int(c)) && c)
+                k |= 4;
+            t[c] = k;
+        }
+    }
+};
+
+const LetterClasses& letterClasses() {
+    static const LetterClasses classes;
+    return classes;
+}
+
+// U+2028 and U+2029 end a line in the editor.
+bool lineSeparatorAt(QByteArrayView s, qsizetype i) {
+    return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
+           static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+           (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9);
+}
+
+} // namespace
+
+AlignmentConverter::AlignmentConverter(ImportOptions options, qsizetype expectedSize)
+    : m_options(options) {
+    m_buffer.resize(HeaderRoom + std::max<qsizetype>(expectedSize + expectedSize / 64, 4096));
+    m_data = m_buffer.data();
+    m_used = HeaderRoom;
+    if (options.kind == 1 || options.kind == 2)
+        useKind(options.kind);
+}
+
+void AlignmentConverter::useKind(int kind) {
+    m_kind = kind;
+    m_table = letterTable(kind, m_options.keepAmbiguous);
+}
+
+void AlignmentConverter::declareKind(int kind) {
+    if (!m_kind && m_given == 0 && (kind == 1 || kind == 2))
+        useKind(kind);
+}
+
+int AlignmentConverter::kindOfLetters(qint64 nucleotideLetters, qint64 letters) {
+    return nucleotideLetters * 10 >= letters * 9 ? 1 : 2;
+}
+
+void AlignmentConverter::reserve(qsizetype more) {
+    if (m_used + more <= m_buffer.size())
+        return;
+    m_buffer.resize(std::max(m_used + more, m_buffer.size() * 2));
+    m_data = m_buffer.data();
+}
+
+void AlignmentConverter::write(QByteArrayView bytes) {
+    reserve(bytes.size());
+    std::memcpy(m_data + m_used, bytes.data(), size_t(bytes.size()));
+    m_used += bytes.size();
+}
+
+void AlignmentConverter::writeName(QByteArrayView name) {
+    if (name.isEmpty()) {
+        write(QByteArray("seq" + QByteArray::number(m_given)));
+        return;
+    }
+    const bool utf8 = name.isValidUtf8();
+    reserve(name.size() * 3);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c <= 32 || c == 127) {
+            m_data[m_used++] = '_'; // a name ends at the first blank
+        } else if (c < 128) {
+            m_data[m_used++] = char(c);
+        } else if (utf8) {
+            if (lineSeparatorAt(name, i)) {
+                m_data[m_used++] = '_';
+                i += 2;
+            } else {
+                m_data[m_used++] = char(c);
+            }
+        } else {
+            const QByteArray u = QString(QChar(AlignmentFile::windows1252Char(c))).toUtf8();
+            std::memcpy(m_data + m_used, u.constData(), size_t(u.size()));
+            m_used += u.size();
+        }
+    }
+}
+
+void AlignmentConverter::beginSequence(QByteArrayView name) {
+    if (m_open)
+        endSequence();
+    ++m_given;
+    m_open = true;
+    m_lineStart = m_used;
+    writeName(name);
+    write(" ");
+    m_letterStart = m_used;
+}
+
+void AlignmentConverter::copyCounting(const char* src, qsizetype n) {
+    char* dst = m_data + m_used;
+    qsizetype w = 0, i = 0;
+    qint64 letters = 0, nucleotides = 0;
+#if defined(__SSE2__)
+    // Runs of nucleotide letters and gaps are copied sixteen at a time.
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i a = _mm_set1_epi8('a'), c = _mm_set1_epi8('c'), g = _mm_set1_epi8('g'),
+                  t = _mm_set1_epi8('t'), u = _mm_set1_epi8('u'), nn = _mm_set1_epi8('n'),
+                  gap = _mm_set1_epi8('-');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i y = _mm_or_si128(x, fold);
+        const __m128i nuc = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
+                         _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, t))),
+            _mm_or_si128(_mm_cmpeq_epi8(y, u), _mm_cmpeq_epi8(y, nn)));
+        const __m128i gaps = _mm_cmpeq_epi8(x, gap);
+        if (_mm_movemask_epi8(_mm_or_si128(nuc, gaps)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w), x);
+            const int k = 16 - __builtin_popcount(unsigned(_mm_movemask_epi8(gaps)));
+            letters += k;
+            nucleotides += k;
+            w += 16;
+            continue;
+        }
+        const auto& classes = letterClasses().t;
+        for (int j = 0; j < 16; ++j) {
+            const unsigned char b = static_cast<unsigned char>(src[i + j]);
+            const unsigned char k = classes[b];
+            dst[w] = char(b);
+            w += k & 1;
+            letters += (k >> 1) & 1;
+            nucleotides += (k >> 2) & 1;
+        }
+    }
+#endif
+    const auto& classes = letterClasses().t;
+    for (; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(src[i]);
+        const unsigned char k = classes[b];
+        dst[w] = char(b);
+        w += k & 1;
+        letters += (k >> 1) & 1;
+        nucleotides += (k >> 2) & 1;
+    }
+    m_used += w;
+    m_letters += letters;
+    m_nucleotideLetters += nucleotides;
+}
+
+// Letters of the decided kind; `dst` may be `src` (a copy made while the
+// kind was open has no dropped bytes, so the letters stay where they are).
+qsizetype AlignmentConverter::convert(const char* src, qsizetype n, char* dst) {
+    qsizetype w = 0, i = 0;
+    qint64 ambiguous = 0, unknown = 0;
+#if defined(__SSE2__)
+    if (m_kind == 1) {
+        // Runs of A C G U (T) and gaps, sixteen at a time; T becomes U.
+        const __m128i fold = _mm_set1_epi8(0x20);
+        const __m128i one = _mm_set1_epi8(1);
+        const __m128i a = _mm_set1_epi8('a'), c = _mm_set1_epi8('c'), g = _mm_set1_epi8('g'),
+                      t = _mm_set1_epi8('t'), u = _mm_set1_epi8('u'), gap = _mm_set1_epi8('-');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i y = _mm_or_si128(x, fold);
+            const __m128i ts = _mm_cmpeq_epi8(y, t);
+            const __m128i ok = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
+                             _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, u))),
+                _mm_or_si128(ts, _mm_cmpeq_epi8(x, gap)));
+            if (_mm_movemask_epi8(ok) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w),
+                                 _mm_add_epi8(x, _mm_and_si128(ts, one)));
+                w += 16;
+                continue;
+            }
+            for (int j = 0; j < 16; ++j) {
+                const quint16 e = m_table[static_cast<unsigned char>(src[i + j])];
+                dst[w] = char(e & 0xff);
+                w += (e >> 8) & 1;
+                ambiguous += (e >> 9) & 1;
+                unknown += (e >> 10) & 1;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const quint16 e = m_table[static_cast<unsigned char>(src[i])];
+        dst[w] = char(e & 0xff);
+        w += (e >> 8) & 1;
+        ambiguous += (e >> 9) & 1;
+        unknown += (e >> 10) & 1;
+    }
+    m_result.ambiguous += ambiguous;
+    m_result.unknown += unknown;
+    return w;
+}
+
+void AlignmentConverter::appendResidues(QByteArrayView residues) {
+    if (!m_open || residues.isEmpty())
+        return;
+    reserve(residues.size());
+    if (m_kind)
+        m_used += convert(residues.data(), residues.size(), m_data + m_used);
+    else
+        copyCounting(residues.data(), residues.size());
+}
+
+void AlignmentConverter::endSequence() {
+    if (!m_open)
+        return;
+    m_open = false;
+    const qsizetype letters = m_used - m_letterStart;
+    if (letters == 0) {
+        m_used = m_lineStart;
+        ++m_result.emptyLeftOut;
+        return;
+    }
+    if (!m_kind)
+        m_spans.push_back({m_letterStart, letters});
+    if (m_result.sequences == 0 || letters < m_result.shortest)
+        m_result.shortest = letters;
+    m_result.longest = std::max(m_result.longest, letters);
+    ++m_result.sequences;
+    write("\n");
+}
+
+namespace {
+QString counted(qint64 n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+} // namespace
+
+ConvertedAlignment AlignmentConverter::finish(const QString& source, const QString& formatName) {
+    if (m_open)
+        endSequence();
+    if (!m_kind) {
+        useKind(kindOfLetters(m_nucleotideLetters, m_letters));
+        for (const Span& s : m_spans) convert(m_data + s.begin, s.size, m_data + s.begin);
+        m_spans.clear();
+        m_spans.shrink_to_fit();
+    }
+    write("End\n");
+
+    QString shownSource = source;
+    for (QChar& c : shownSource)
+        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('?');
+    QString note = QStringLiteral("Imported from ") % shownSource % QStringLiteral(" (") % formatName %
+                   QStringLiteral(", ") % counted(m_result.sequences, "sequence", "sequences");
+    if (m_result.ambiguous > 0)
+        note += QStringLiteral(", ") +
+                counted(m_result.ambiguous, "ambiguity letter", "ambiguity letters") +
+                (m_options.keepAmbiguous ? QStringLiteral(" kept") : QStringLiteral(" replaced by -"));
+    if (m_result.unknown > 0)
+        note += QStringLiteral(", ") +
+                counted(m_result.unknown, "unknown character", "unknown characters") +
+                QStringLiteral(" replaced by -");
+    if (m_result.emptyLeftOut > 0)
+        note += QStringLiteral(", ") +
+                counted(m_result.emptyLeftOut, "empty sequence", "empty sequences") +
+                QStringLiteral(" left out");
+    note += QLatin1Char(')');
+    const QByteArray header = note.toUtf8() + (m_kind == 2 ? "\nBegin AMINO\n" : "\nBegin CODE\n");
+
+    m_buffer.resize(m_used);
+    if (header.size() <= HeaderRoom) {
+        // The lines stay where they are: the header goes into the room before them.
+        std::memcpy(m_buffer.data() + HeaderRoom - header.size(), header.constData(), size_t(header.size()));
+        m_buffer.remove(0, HeaderRoom - header.size());
+    } else {
+        m_buffer.remove(0, HeaderRoom);
+        m_buffer.prepend(header);
+    }
+    m_result.text = std::move(m_buffer);
+    m_result.kind = m_kind;
+    m_buffer = QByteArray();
+    m_data = nullptr;
+    m_used = 0;
+    return m_result;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "formats/SequenceSink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <vector>
+
+// How an import turns residues into letters of the program's alphabet.
+struct ImportOptions {
+    int kind = 0; // 0 decided from the letters, 1 nucleotides, 2 amino acids
+    // Keep the ambiguity letters (R Y S W K M B D H V N, or X B Z J) instead
+    // of replacing each with "-"; the parser then drops and reports them.
+    bool keepAmbiguous = false;
+};
+
+// The program's own alignment text made from an imported file.
+struct ConvertedAlignment {
+    QByteArray text; // UTF-8, lines ending in LF
+    int kind = 1;    // 1 nucleotides ("Begin CODE"), 2 amino acids ("Begin AMINO")
+    qint64 sequences = 0;    // data lines written
+    qint64 emptyLeftOut = 0; // sequences without residues, which make no line
+    qint64 ambiguous = 0;    // ambiguity letters replaced by "-" (or kept)
+    qint64 unknown = 0;      // other characters outside the alphabet, replaced by "-"
+    qsizetype shortest = 0;  // letters of the shortest line
+    qsizetype longest = 0;
+};
+
+// Turns the sequences a reader hands over into the program's alignment text:
+// a note line saying where it came from, "Begin CODE" or "Begin AMINO", one
+// line "name letters" per sequence, and "End". Every residue becomes exactly
+// one letter the parser accepts, so no later codon of a line shifts:
+//   nucleotides: A C G U kept in their case, T to U; amino acids: the twenty
+//   letters in upper case, "*" (the terminator) to "t";
+//   gaps "-", ".", "~" and the missing "?" to "-";
+//   ambiguity letters (R Y S W K M B D H V N; X B Z J) to "-" unless kept;
+//   any other character to "-".
+// Names lose their blanks (each becomes "_"), names that are not UTF-8 are
+// read as Windows-1252, and an empty name becomes "seq" + its number.
+// Without a kind in the options, the letters decide: nucleotides when at
+// least 90 % of them are A C G T U or N (gaps not counted).
+class AlignmentConverter : public SequenceSink {
+public:
+    explicit AlignmentConverter(ImportOptions options = {}, qsizetype expectedSize = 0);
+
+    void beginSequence(QByteArrayView name) override;
+    void appendResidues(QByteArrayView residues) override;
+    void endSequence() override;
+    void declareKind(int kind) override;
+
+    // The finished text; its first line is
+    // "Imported from <source> (<format>, <N> sequences[, ...])".
+    ConvertedAlignment finish(const QString& source, const QString& formatName);
+
+    // The kind the letters say: nucleotides when at least 90 % are nucleotide letters.
+    static int kindOfLetters(qint64 nucleotideLetters, qint64 letters);
+
+private:
+    void reserve(qsizetype more);
+    void write(QByteArrayView bytes);
+    void writeName(QByteArrayView name);
+    void copyCounting(const char* src, qsizetype n);
+    qsizetype convert(const char* src, qsizetype n, char* dst);
+    void useKind(int kind);
+
+    struct Span {
+        qsizetype begin;
+        qsizetype size;
+    };
+
+    ImportOptions m_options;
+    int m_kind = 0; // decided; 0 while the letters still decide
+    // Each entry: the letter written (low byte), then flags: kept, ambiguous, unknown.
+    std::array<quint16, 256> m_table{};
+
+    QByteArray m_buffer; // header room, then the lines
+    qsizetype m_used = 0;
+    char* m_data = nullptr;
+
+    std::vector<Span> m_spans; // the letters of each line, while the kind is open
+    qsizetype m_lineStart = 0;
+    qsizetype m_letterStart = 0;
+    qint64 m_given = 0; // sequences handed over, empty ones included
+    bool m_open = false;
+
+    qint64 m_letters = 0;
+    qint64 m_nucleotideLetters = 0;
+    ConvertedAlignment m_result;
+};

@@ -1,0 +1,44 @@
+#include "formats/FastaExport.h"
+
+#include "alignment/AlignmentFile.h"
+
+#include <cstring>
+
+namespace FastaExport {
+
+QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, qsizetype width) {
+    qsizetype size = 0;
+    std::vector<QByteArray> headers;
+    headers.reserve(sequences.size());
+    for (size_t i = 0; i < sequences.size(); ++i) {
+        headers.push_back(i < size_t(names.size()) ? names[qsizetype(i)].toUtf8() : QByteArray());
+        const qsizetype n = sequences[i].size();
+        const qsizetype step = width > 0 ? width : std::max<qsizetype>(n, 1);
+        size += 2 + headers.back().size() + n + (n + step - 1) / step;
+    }
+    QByteArray out;
+    out.resize(size);
+    char* p = out.data();
+    for (size_t i = 0; i < sequences.size(); ++i) {
+        *p++ = '>';
+        std::memcpy(p, headers[i].constData(), size_t(headers[i].size()));
+        p += headers[i].size();
+        *p++ = '\n';
+        const QByteArray& s = sequences[i];
+        const qsizetype step = width > 0 ? width : std::max<qsizetype>(s.size(), 1);
+        for (qsizetype k = 0; k < s.size(); k += step) {
+            const qsizetype n = std::min(step, s.size() - k);
+            std::memcpy(p, s.constData() + k, size_t(n));
+            p += n;
+            *p++ = '\n';
+        }
+    }
+    out.resize(p - out.constData());
+    return out;
+}
+
+void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences) {
+    AlignmentFile::write(path, fasta(names, sequences));
+}
+
+} // namespace FastaExport
