@@ -89,7 +89,7 @@ bool FileLines::fill() {
     m_filled = rest;
     m_begin = 0;
     qsizetype room = qsizetype(m_buffer.size()) - m_filled;
-    if (room < m_pieceSize / 2) {
+    if (room < std::max<qsizetype>(m_pieceSize / 2, 1)) {
         const qsizetype want = std::max<qsizetype>(m_pieceSize, 2 * m_filled);
         m_buffer.resize(m_filled + want);
         room = want;

@@ -181,11 +181,6 @@ void readPhylip(LineSource& lines, SequenceSink& sink) {
     if (!h || h->sequences < 1 || h->letters < 1)
         throw FormatError(headerLine, QStringLiteral("the header should give the number of "
                                                      "sequences and of letters, both from 1"));
-    if (h->sequences > qint64(all.size()))
-        throw FormatError(headerLine, QStringLiteral("the header announces %1 sequences, but the "
-                                                     "file has only %2 lines")
-                                          .arg(h->sequences)
-                                          .arg(all.size()));
     // Relaxed names first, interleaved first; a reading that fits the
     // counts of the header is the one meant (the readings that fit agree).
     std::vector<Sequence> sequences;

@@ -1,0 +1,344 @@
+#include "RecordingSink.h"
+
+#include "formats/AlignmentImport.h"
+#include "formats/FormatReaders.h"
+#include "formats/LineSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Reader = void (*)(LineSource&, SequenceSink&);
+
+Reader readerOf(AlignmentFormat f) {
+    switch (f) {
+    case AlignmentFormat::Fasta:
+        return FormatReaders::readFasta;
+    case AlignmentFormat::Clustal:
+        return FormatReaders::readClustal;
+    case AlignmentFormat::Phylip:
+        return FormatReaders::readPhylip;
+    case AlignmentFormat::Nexus:
+        return FormatReaders::readNexus;
+    case AlignmentFormat::Stockholm:
+        return FormatReaders::readStockholm;
+    default:
+        return nullptr;
+    }
+}
+
+AlignmentFormat formatNamed(const QString& name) {
+    for (AlignmentFormat f : {AlignmentFormat::Fasta, AlignmentFormat::Clustal, AlignmentFormat::Phylip,
+                              AlignmentFormat::Nexus, AlignmentFormat::Stockholm})
+        if (AlignmentImport::formatName(f).compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return AlignmentFormat::Unknown;
+}
+
+RecordingSink readText(AlignmentFormat f, const QByteArray& text) {
+    RecordingSink sink;
+    MemoryLines lines(text);
+    readerOf(f)(lines, sink);
+    return sink;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fixtures() { return QStringLiteral(TESSARON_FIXTURES "/formats"); }
+
+// "name=residues" pairs, the way the tables below write what is expected.
+QStringList pairs(const RecordingSink& s) {
+    QStringList out;
+    for (qsizetype i = 0; i < s.names.size(); ++i)
+        out << QString::fromUtf8(s.names[i] + '=' + s.residues[i]);
+    return out;
+}
+
+QStringList allLines(LineSource& source) {
+    QStringList out;
+    QByteArrayView l;
+    while (source.next(&l)) out << QString::fromLatin1(l.toByteArray());
+    return out;
+}
+
+} // namespace
+
+class TestFormatReaders : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ------------------------------------------------------------ lines
+
+    void linesEndAtLfCrLfAndCr_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("mixed, blank lines kept") << QByteArray("a\r\n\rb\n\nc") << QStringList{"a", "", "b", "", "c"};
+        QTest::newRow("no end after the last line") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("a trailing empty line is no line") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF>x\nAC\n") << QStringList{">x", "AC"};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+    }
+    void linesEndAtLfCrLfAndCr() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        MemoryLines memory(bytes);
+        QCOMPARE(allLines(memory), lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        FileLines file(path, 2); // pieces of two bytes split every CR LF somewhere
+        QCOMPARE(allLines(file), lines);
+    }
+
+    // The file read in pieces of every size gives the lines of the bytes in memory.
+    void fileLinesAgreeWithMemoryLines() {
+        QRandomGenerator random(7);
+        QTemporaryDir dir;
+        const char* ends[] = {"\n", "\r\n", "\r"};
+        for (int round = 0; round < 200; ++round) {
+            QByteArray bytes;
+            const int lines = random.bounded(0, 30);
+            for (int i = 0; i < lines; ++i) {
+                bytes.append(QByteArray(random.bounded(0, 40), char('a' + i % 26)));
+                bytes.append(ends[random.bounded(3)]);
+            }
+            if (random.bounded(2))
+                bytes.append("tail");
+            const QString path = dir.filePath(QStringLiteral("f%1").arg(round));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            MemoryLines memory(bytes);
+            FileLines file(path, random.bounded(1, 64));
+            QCOMPARE(allLines(file), allLines(memory));
+        }
+    }
+
+    void lineNumbersCountEveryLine() {
+        const QByteArray bytes("a\r\n\r\nb\rc");
+        MemoryLines lines(bytes);
+        QByteArrayView l;
+        QStringList seen;
+        while (lines.next(&l)) seen << QStringLiteral("%1:%2").arg(lines.lineNumber()).arg(QString::fromLatin1(l.toByteArray()));
+        QCOMPARE(seen, (QStringList{"1:a", "2:", "3:b", "4:c"}));
+    }
+
+    void aMissingFileIsNamed() {
+        try {
+            FileLines lines(QStringLiteral("/nonexistent/x.fa"));
+            QFAIL("no error");
+        } catch (const TessaronError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file /nonexistent/x.fa"));
+        }
+    }
+
+    // ------------------------------------------------------------ against Biopython
+
+    // Every fixture file, read by our reader, gives the names and residues
+    // Biopython read from it (stored beside it by make-expected).
+    void agreesWithBiopython_data() {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(fixtures()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 20);
+        for (const QString& json : files) {
+            const QString file = json.chopped(5);
+            QTest::newRow(qPrintable(file)) << file;
+        }
+    }
+    void agreesWithBiopython() {
+        QFETCH(QString, file);
+        const QByteArray bytes = fileBytes(fixtures() + QLatin1Char('/') + file);
+        const QJsonArray expected =
+            QJsonDocument::fromJson(fileBytes(fixtures() + QLatin1Char('/') + file + QStringLiteral(".json")))
+                .object()[QStringLiteral("sequences")]
+                .toArray();
+        QVERIFY(!expected.isEmpty());
+        const AlignmentFormat format = AlignmentImport::detectFormat(bytes, file);
+        QVERIFY(readerOf(format));
+        const RecordingSink sink = readText(format, bytes);
+        QStringList want;
+        for (const QJsonValue& v : expected) {
+            const QJsonArray pair = v.toArray();
+            QString residues = pair[1].toString();
+            want << pair[0].toString() + QLatin1Char('=') + residues;
+        }
+        QStringList got = pairs(sink);
+        // Stockholm's "." gaps, which Biopython writes as "-".
+        if (format == AlignmentFormat::Stockholm)
+            for (QString& g : got) {
+                const qsizetype eq = g.indexOf(QLatin1Char('='));
+                g = g.left(eq + 1) + g.mid(eq + 1).replace(QLatin1Char('.'), QLatin1Char('-'));
+            }
+        QCOMPARE(got, want);
+    }
+
+    // ------------------------------------------------------------ variants by hand
+
+    void readsTheVariantsOfEachFormat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("expected");
+
+        // FASTA
+        QTest::newRow("FASTA: the name is the header's first word") << "FASTA"
+            << QByteArray(">gi|123|ref|NM_1.1| some gene\nACGT\nAC GT\n>  spaced\tname\nTT\n")
+            << QStringList{"gi|123|ref|NM_1.1|=ACGTACGT", "spaced=TT"};
+        QTest::newRow("FASTA: text before the first header and ; comments") << "FASTA"
+            << QByteArray("notes\n;old comment\n>a\n;inside\nAC\n>b\nGG\n")
+            << QStringList{"a=AC", "b=GG"};
+        QTest::newRow("FASTA: numbered lines") << "FASTA"
+            << QByteArray(">a\n1 ACGTA 6\n11 CC\n") << QStringList{"a=ACGTACC"};
+        QTest::newRow("FASTA: a header without residues") << "FASTA"
+            << QByteArray(">a\n>b\nAC\n") << QStringList{"a=", "b=AC"};
+
+        // Clustal
+        QTest::newRow("Clustal: header, consensus, counts") << "Clustal"
+            << QByteArray("CLUSTAL W (1.82) multiple sequence alignment\n\n\nA  AC-GT 4\nB  ACTGT 5\n   ** **\n\n"
+                          "A  TT 6\nB  T- 6\n   * \n")
+            << QStringList{"A=AC-GTTT", "B=ACTGTT-"};
+        QTest::newRow("Clustal: no header, no consensus") << "Clustal"
+            << QByteArray("A  ACGT\nB  ACGA\n\nA  TT\nB  TA\n") << QStringList{"A=ACGTTT", "B=ACGATA"};
+        QTest::newRow("Clustal: a second alignment is not read") << "Clustal"
+            << QByteArray("CLUSTAL\n\nA ACGT\n\nCLUSTAL\n\nA GGGG\n") << QStringList{"A=ACGT"};
+        QTest::newRow("Clustal: a repeated name stays its own line") << "Clustal"
+            << QByteArray("CLUSTAL\n\nA AC\nA GG\n\nA TT\nA CC\n") << QStringList{"A=ACTT", "A=GGCC"};
+
+        // PHYLIP
+        QTest::newRow("PHYLIP: relaxed sequential over several lines") << "PHYLIP"
+            << QByteArray("2 12\nlong_name_one ACGTAC\nGTACGT\nshort ACGTACGTACGA\n")
+            << QStringList{"long_name_one=ACGTACGTACGT", "short=ACGTACGTACGA"};
+        QTest::newRow("PHYLIP: interleaved without blank lines, option letter") << "PHYLIP"
+            << QByteArray(" 2 8 I\na         ACGT\nb         ACGA\nTTTT\nCCCC\n")
+            << QStringList{"a=ACGTTTTT", "b=ACGACCCC"};
+        QTest::newRow("PHYLIP: strict names of ten characters with blanks") << "PHYLIP"
+            << QByteArray("2 6\nHomo sapieACGTAC\nPan t     ACGTAA\n")
+            << QStringList{"Homo sapie=ACGTAC", "Pan t=ACGTAA"};
+        QTest::newRow("PHYLIP: strict sequential, blanks and digits ignored") << "PHYLIP"
+            << QByteArray("2 10\nalpha     ACGTA\n  CGTAC 10\nbeta      ACGTACGTAA\n")
+            << QStringList{"alpha=ACGTACGTAC", "beta=ACGTACGTAA"};
+        QTest::newRow("PHYLIP: a second data set is not read") << "PHYLIP"
+            << QByteArray("1 4\na ACGT\n1 4\na GGGG\n") << QStringList{"a=ACGT"};
+
+        // NEXUS
+        QTest::newRow("NEXUS: GAP=. and MISSING=N") << "NEXUS"
+            << QByteArray("#NEXUS\nbegin data; dimensions ntax=2 nchar=4;\nformat datatype=dna gap=. missing=N;\n"
+                          "matrix\na AC.N\nb ACGT\n;\nend;\n")
+            << QStringList{"a=AC-?", "b=ACGT"};
+        QTest::newRow("NEXUS: sets of states, ENDBLOCK, lower-case keywords") << "NEXUS"
+            << QByteArray("#nexus\nBegin Characters;\nDimensions nchar=5;\nFormat datatype=dna;\nMatrix\n"
+                          "x AC{AG}T(CT)\ny ACGTC\n;\nendblock;\n")
+            << QStringList{"x=AC?T?", "y=ACGTC"};
+        QTest::newRow("NEXUS: a sequence over several lines") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nFORMAT DATATYPE=DNA;\nMATRIX\n"
+                          "a ACGT\n  ACGT\nb ACGTACGA;\nEND;\n")
+            << QStringList{"a=ACGTACGT", "b=ACGTACGA"};
+        QTest::newRow("NEXUS: interleaved, match character in the second block") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=6;\n"
+                          "FORMAT DATATYPE=DNA INTERLEAVE=YES MATCHCHAR=.;\nMATRIX\n"
+                          "a ACG\nb .T.\n\na TTA\nb ..C\n;\nEND;\n")
+            << QStringList{"a=ACGTTA", "b=ATGTTC"};
+        QTest::newRow("NEXUS: blocks before the data are passed over") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN ASSUMPTIONS; options deftype=unord 'matrix;'; END;\n"
+                          "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2; MATRIX a AC; END;\n")
+            << QStringList{"a=AC"};
+        QTest::newRow("NEXUS: the declared protein kind") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=3; FORMAT DATATYPE=PROTEIN;\n"
+                          "MATRIX p MKV; END;\n")
+            << QStringList{"p=MKV"};
+
+        // Stockholm
+        QTest::newRow("Stockholm: blocks joined by name, annotation skipped") << "Stockholm"
+            << QByteArray("# STOCKHOLM 1.0\n#=GF ID x\n\nb/1-4 AC..\na     AAAA\n#=GC SS_cons ....\n\n"
+                          "a     CC\nb/1-4 GG\n//\n")
+            << QStringList{"b/1-4=AC..GG", "a=AAAACC"};
+        QTest::newRow("Stockholm: a second alignment is not read") << "Stockholm"
+            << QByteArray("# STOCKHOLM 1.0\na AC\n//\n# STOCKHOLM 1.0\na GG\n//\n") << QStringList{"a=AC"};
+    }
+    void readsTheVariantsOfEachFormat() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(pairs(readText(formatNamed(format), text)), expected);
+    }
+
+    void nexusDeclaresItsKind() {
+        QCOMPARE(readText(AlignmentFormat::Nexus, fileBytes(fixtures() + QStringLiteral("/protein.nex"))).declaredKind, 2);
+        QCOMPARE(readText(AlignmentFormat::Nexus, fileBytes(fixtures() + QStringLiteral("/data-block.nex"))).declaredKind, 1);
+    }
+
+    // ------------------------------------------------------------ damaged files
+
+    void damagedFilesNameTheLine_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NEXUS: unterminated block") << "NEXUS"
+            << QByteArray("#NEXUS\n\nBEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=2;\nMATRIX\na AC\n;\n")
+            << "line 3: the DATA block that begins here has no END";
+        QTest::newRow("NEXUS: matrix without its semicolon") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=2;\nMATRIX\na AC\n")
+            << "line 2: the DATA block that begins here has no END";
+        QTest::newRow("NEXUS: unclosed comment") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA;\n[ never closed\nMATRIX a AC; END;\n")
+            << "line 3: the comment that begins here has no \"]\"";
+        QTest::newRow("NEXUS: unclosed quote") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2;\nMATRIX\n'a AC\n")
+            << "line 4: the quoted name that begins here has no closing quote";
+        QTest::newRow("NEXUS: taxa counted wrong") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=3 NCHAR=2;\nMATRIX\na AC\nb AG\n;\nEND;\n")
+            << "line 3: the MATRIX holds 2 taxa where DIMENSIONS announces 3";
+        QTest::newRow("NEXUS: no data block") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN TREES; TREE t = (a,b); END;\n") << "there is no DATA or CHARACTERS block";
+        QTest::newRow("NEXUS: standard data") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2;\nFORMAT DATATYPE=STANDARD;\nMATRIX a 01; END;\n")
+            << "line 3: DATATYPE=STANDARD is no nucleotide or amino-acid data";
+        QTest::newRow("PHYLIP: too few sequences") << "PHYLIP"
+            << QByteArray("3 4\na ACGT\nb ACGT\n") << "line 3: the file ends after 2 of the 3 sequences the header on line 1 announces";
+        QTest::newRow("PHYLIP: the file ends early") << "PHYLIP"
+            << QByteArray("3 4\na ACGT\n\n\nb ACGT\n") << "line 5: the file ends after 2 of the 3 sequences the header on line 1 announces";
+        QTest::newRow("PHYLIP: a sequence of the wrong length") << "PHYLIP"
+            << QByteArray("\n2 5\na ACGTA\nb ACGT\n") << "line 4: sequence \"b\" has 4 letters where the header on line 2 announces 5";
+        QTest::newRow("PHYLIP: no header") << "PHYLIP"
+            << QByteArray("a ACGT\n") << "line 1: the header should give the number of sequences and of letters, both from 1";
+        QTest::newRow("Clustal: names out of order") << "Clustal"
+            << QByteArray("CLUSTAL\n\nA AC\nB AC\n\nB GG\nA GG\n") << "line 6: \"B\" stands where \"A\" was expected";
+        QTest::newRow("Clustal: a block short of a sequence") << "Clustal"
+            << QByteArray("CLUSTAL\n\nA AC\nB AC\n\nA GG\n\n") << "line 6: the block starting here has 1 of the 2 sequences of the first block";
+        QTest::newRow("Clustal: a block with one too many") << "Clustal"
+            << QByteArray("CLUSTAL\n\nA AC\n\nA GG\nB GG\n") << "line 6: this block has more sequences than the first (1)";
+        QTest::newRow("FASTA: no header") << "FASTA" << QByteArray("ACGT\n") << "there is no \">\" header line";
+        QTest::newRow("Stockholm: no sequence") << "Stockholm"
+            << QByteArray("# STOCKHOLM 1.0\n#=GF ID x\n//\n") << "there are no sequence lines";
+    }
+    void damagedFilesNameTheLine() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            readText(formatNamed(format), text);
+            QFAIL("no error");
+        } catch (const FormatError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormatReaders)
+#include "tst_format_readers.moc"
