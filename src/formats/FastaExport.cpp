@@ -2,11 +2,13 @@
 
 #include "alignment/AlignmentFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace FastaExport {
 
-QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, qsizetype width) {
+QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, int kind,
+                 qsizetype width) {
     qsizetype size = 0;
     std::vector<QByteArray> headers;
     headers.reserve(sequences.size());
@@ -29,6 +31,8 @@ QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequen
         for (qsizetype k = 0; k < s.size(); k += step) {
             const qsizetype n = std::min(step, s.size() - k);
             std::memcpy(p, s.constData() + k, size_t(n));
+            if (kind == 2)
+                std::replace(p, p + n, 't', '*');
             p += n;
             *p++ = '\n';
         }
@@ -37,8 +41,9 @@ QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequen
     return out;
 }
 
-void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences) {
-    AlignmentFile::write(path, fasta(names, sequences));
+void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,
+           int kind) {
+    AlignmentFile::write(path, fasta(names, sequences, kind));
 }
 
 } // namespace FastaExport

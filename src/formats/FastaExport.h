@@ -7,13 +7,16 @@
 
 namespace FastaExport {
 
-// The lines as FASTA: ">name", then the letters in lines of `width`
-// (all on one line when `width` is 0); UTF-8, lines ending in LF.
-QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences,
+// The lines as FASTA: ">name", then the letters as the parser read them,
+// in lines of `width` (all on one line when `width` is 0); UTF-8, lines
+// ending in LF. In an amino-acid alignment (kind 2) the terminator "t" is
+// written "*", as other programs read it ("t" would be threonine to them).
+QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, int kind,
                  qsizetype width = 60);
 
 // Writes them to `path` through a temporary file in the same folder, so a
 // failed export leaves an old file as it was; raises "Cannot create file <path>".
-void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences);
+void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,
+           int kind);
 
 } // namespace FastaExport

@@ -1,8 +1,241 @@
+#include "formats/AlignmentImport.h"
+#include "formats/FastaExport.h"
+
+#include "alignment/AlignmentParser.h"
+#include "alignment/TextLines.h"
+#include "model/TessaronError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(AlignmentFormat)
+
+namespace {
+
+QString fixtures() { return QStringLiteral(TESSARON_FIXTURES "/formats"); }
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+struct Parsed {
+    ParsedAlignment alignment;
+    QStringList messages;
+};
+
+Parsed parseText(const QByteArray& utf8) {
+    Parsed p;
+    const QString text = QString::fromUtf8(utf8);
+    StringLines lines(text);
+    p.alignment = AlignmentParser::parse(lines, [&](const DataError& e) { p.messages << e.message(); });
+    return p;
+}
+
+QString importMessage(const QString& path, const ImportOptions& o = {}) {
+    try {
+        AlignmentImport::importFile(path, o);
+    } catch (const TessaronError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
 class TestAlignmentImport : public QObject {
     Q_OBJECT
+
 private Q_SLOTS:
-    void nothing() {}
+    void recognisesTheFormat_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<AlignmentFormat>("format");
+        QTest::newRow("FASTA") << QByteArray("\n>a\nAC\n") << "x.txt" << AlignmentFormat::Fasta;
+        QTest::newRow("FASTA after comments") << QByteArray(";c\n;d\n>a\nAC\n") << "x" << AlignmentFormat::Fasta;
+        QTest::newRow("FASTA with a byte-order mark") << QByteArray("\xEF\xBB\xBF>a\nAC\n") << "x" << AlignmentFormat::Fasta;
+        QTest::newRow("NEXUS") << QByteArray("#nexus\nbegin data;") << "x.fa" << AlignmentFormat::Nexus;
+        QTest::newRow("Stockholm") << QByteArray("# STOCKHOLM 1.0\n") << "x.aln" << AlignmentFormat::Stockholm;
+        QTest::newRow("Clustal") << QByteArray("CLUSTAL W (1.83) multiple sequence alignment\n") << "x.phy" << AlignmentFormat::Clustal;
+        QTest::newRow("MUSCLE's Clustal") << QByteArray("MUSCLE (3.8) multiple sequence alignment\n") << "x" << AlignmentFormat::Clustal;
+        QTest::newRow("PHYLIP") << QByteArray("  4 120\nabc ACGT\n") << "x.nex" << AlignmentFormat::Phylip;
+        QTest::newRow("the program's own text") << QByteArray("notes\nBegin CODE\na ACGU\nEnd\n") << "x.fa" << AlignmentFormat::Tessaron;
+        QTest::newRow("compressed") << QByteArray("\x1F\x8B\x08\x00") << "x.fa.gz" << AlignmentFormat::Compressed;
+        QTest::newRow("the extension when the content says nothing") << QByteArray("a ACGT\n") << "x.phy" << AlignmentFormat::Phylip;
+        QTest::newRow("headerless Clustal by its blocks") << QByteArray("a ACGT\nb ACGA\n   ** *\n\na TT\nb TA\n") << "x" << AlignmentFormat::Clustal;
+        QTest::newRow("none") << QByteArray("Dear colleague,\nplease find\n") << "letter.txt" << AlignmentFormat::Unknown;
+        QTest::newRow("empty") << QByteArray() << "x" << AlignmentFormat::Unknown;
+    }
+    void recognisesTheFormat() {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, name);
+        QFETCH(AlignmentFormat, format);
+        QCOMPARE(AlignmentImport::detectFormat(head, name), format);
+    }
+
+    // Every fixture imports into a text that the parser reads without a
+    // message, with Biopython's names and every residue in its column.
+    void fixturesImportWithTheirFrame_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString& json : QDir(fixtures()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(json.chopped(5))) << json.chopped(5);
+    }
+    void fixturesImportWithTheirFrame() {
+        QFETCH(QString, file);
+        const QString path = fixtures() + QLatin1Char('/') + file;
+        const ImportedAlignment imported = AlignmentImport::importFile(path);
+        const Parsed p = parseText(imported.converted.text);
+        QCOMPARE(p.messages, QStringList());
+        const QByteArray note = "Imported from " + file.toUtf8() + " (" +
+                                AlignmentImport::formatName(imported.format).toUtf8() + ", ";
+        QVERIFY(imported.converted.text.startsWith(note));
+        const QJsonArray expected =
+            QJsonDocument::fromJson(fileBytes(path + QStringLiteral(".json"))).object()[QStringLiteral("sequences")].toArray();
+        QCOMPARE(p.alignment.lineNames.size(), expected.size());
+        const bool amino = p.alignment.alignmentKind == 2;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QJsonArray pair = expected[i].toArray();
+            const QString name = pair[0].toString();
+            QCOMPARE(p.alignment.lineNames[i], name.isEmpty() ? QStringLiteral("seq%1").arg(i + 1)
+                                                              : QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
+            const QByteArray theirs = pair[1].toString().toLatin1();
+            const QByteArray& ours = p.alignment.lineSequences[size_t(i)];
+            QCOMPARE(ours.size(), theirs.size());
+            for (qsizetype k = 0; k < theirs.size(); ++k) {
+                // A letter of the alphabet stays in its column (T as U, amino
+                // acids in upper case); anything else is a "-" there.
+                char want = theirs[k];
+                if (amino)
+                    want = want == '*' ? 't' : QChar::toUpper(char16_t(want));
+                else if (want == 'T' || want == 't')
+                    want = char(want + 1);
+                const char* alphabet = amino ? AlignmentParser::AminoAlphabet : AlignmentParser::NucleotideAlphabet;
+                if (!std::strchr(alphabet, want))
+                    want = '-';
+                QCOMPARE(ours[k], want);
+            }
+        }
+    }
+
+    void theKindCanBeChosen() {
+        const QString path = fixtures() + QStringLiteral("/wrapped.fasta");
+        QCOMPARE(AlignmentImport::importFile(path).converted.kind, 1);
+        const ImportedAlignment amino = AlignmentImport::importFile(path, ImportOptions{2, false});
+        QCOMPARE(amino.converted.kind, 2);
+        QVERIFY(amino.converted.text.contains("\nBegin AMINO\nseq1 ATGACC"));
+        QCOMPARE(AlignmentImport::importFile(fixtures() + QStringLiteral("/protein.faa")).converted.kind, 2);
+    }
+
+    void ambiguityLettersCanBeKept() {
+        const QString path = fixtures() + QStringLiteral("/ambiguity.mfa");
+        const Parsed replaced = parseText(AlignmentImport::importFile(path, ImportOptions{1, false}).converted.text);
+        QCOMPARE(replaced.messages, QStringList());
+        QCOMPARE(replaced.alignment.lineSequences[0], QByteArray("ACGU-----------ACGU"));
+        const ImportedAlignment kept = AlignmentImport::importFile(path, ImportOptions{1, true});
+        QVERIFY(kept.converted.text.contains("amb1 ACGURYSWKMBDHVNACGU\n"));
+        QVERIFY(kept.converted.text.startsWith("Imported from ambiguity.mfa (FASTA, 2 sequences, 11 ambiguity letters kept)\n"));
+        // The parser then drops each with its message, as for any text.
+        QCOMPARE(parseText(kept.converted.text).messages.size(), 11);
+    }
+
+    void unalignedInputIsAcceptedAsItIs() {
+        const ImportedAlignment u = AlignmentImport::importFile(fixtures() + QStringLiteral("/unaligned.fa"));
+        const Parsed p = parseText(u.converted.text);
+        QCOMPARE(p.alignment.positionCount, 10);
+        QCOMPARE(u.converted.shortest, 10);
+        QCOMPARE(u.converted.longest, 16);
+    }
+
+    void badFilesGetAClearMessage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none of the formats") << "letter.txt" << QByteArray("Dear colleague,\n")
+            << "Cannot import letter.txt: it is none of the formats Import reads (FASTA, Clustal, PHYLIP, NEXUS, Stockholm).";
+        QTest::newRow("damaged NEXUS") << "broken.nex" << QByteArray("#NEXUS\nBEGIN DATA;\nMATRIX\na AC\n;\n")
+            << "Cannot import broken.nex (NEXUS): line 2: the DATA block that begins here has no END";
+        QTest::newRow("PHYLIP counts") << "counts.phy" << QByteArray("2 5\na ACGTA\nb ACGT\n")
+            << "Cannot import counts.phy (PHYLIP): line 3: sequence \"b\" has 4 letters where the header on line 1 announces 5";
+        QTest::newRow("only empty sequences") << "empty.fa" << QByteArray(">a\n>b\n")
+            << "Cannot import empty.fa (FASTA): its sequences hold no residues.";
+        QTest::newRow("our own text") << "mine.txt" << QByteArray("Begin AMINO\na MKV\nEnd\n")
+            << "mine.txt is already an alignment text of Tessaron: open it with Open.";
+        QTest::newRow("compressed") << "x.fa.gz" << QByteArray("\x1F\x8B\x08\x00\x00")
+            << "Cannot import x.fa.gz: the file is compressed; decompress it first.";
+    }
+    void badFilesGetAClearMessage() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        putFile(dir.filePath(name), bytes);
+        QCOMPARE(importMessage(dir.filePath(name)), message);
+    }
+
+    void anUnreadableFileIsNamed() {
+        QTemporaryDir dir;
+        putFile(dir.filePath(QStringLiteral("file")), "x");
+        // A folder under a file cannot be, whoever runs the test.
+        const QString path = dir.filePath(QStringLiteral("file/x.fa"));
+        QCOMPARE(importMessage(path), QStringLiteral("Cannot open file ") + path);
+        QCOMPARE(importMessage(dir.path()).startsWith(QStringLiteral("Cannot")), true);
+    }
+
+    // Import, export as FASTA, import again: the same text.
+    void exportThenImportGivesTheSameText_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"wrapped.fasta", "clustalw.aln", "strict-interleaved.phy", "comments-quoted.nex",
+                              "pfam.sto", "unaligned.fa", "protein.faa", "lowercase-gaps.fna"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void exportThenImportGivesTheSameText() {
+        QFETCH(QString, file);
+        const ImportedAlignment first = AlignmentImport::importFile(fixtures() + QLatin1Char('/') + file);
+        const Parsed p = parseText(first.converted.text);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("exported.fa"));
+        FastaExport::write(out, p.alignment.lineNames, p.alignment.lineSequences, p.alignment.alignmentKind);
+        const ImportedAlignment again =
+            AlignmentImport::importFile(out, ImportOptions{p.alignment.alignmentKind, false});
+        const auto body = [](const QByteArray& t) { return t.mid(t.indexOf('\n')); };
+        QCOMPARE(again.format, AlignmentFormat::Fasta);
+        QCOMPARE(body(again.converted.text), body(first.converted.text));
+    }
+
+    void fastaIsWrittenInLinesOfSixty() {
+        const QByteArray f = FastaExport::fasta({QStringLiteral("a"), QStringLiteral("caf\u00e9")},
+                                                {QByteArray(130, 'A'), QByteArray("ACGUt")}, 1);
+        QCOMPARE(f, ">a\n" + QByteArray(60, 'A') + '\n' + QByteArray(60, 'A') + "\nAAAAAAAAAA\n>caf\xC3\xA9\nACGUt\n");
+        QCOMPARE(FastaExport::fasta({QStringLiteral("e")}, {QByteArray()}, 1), QByteArray(">e\n"));
+        QCOMPARE(FastaExport::fasta({QStringLiteral("p")}, {QByteArray("MKtT-")}, 2), QByteArray(">p\nMK*T-\n"));
+    }
+
+    void aFailedExportLeavesTheOldFile() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("old.fa"));
+        putFile(target, ">old\nACGU\n");
+        putFile(dir.filePath(QStringLiteral("file")), "x");
+        try {
+            FastaExport::write(dir.filePath(QStringLiteral("file/new.fa")), {QStringLiteral("a")}, {QByteArray("AC")}, 1);
+            QFAIL("no error");
+        } catch (const TessaronError& e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("Cannot create file ")));
+        }
+        QCOMPARE(fileBytes(target), QByteArray(">old\nACGU\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+    }
 };
+
 QTEST_GUILESS_MAIN(TestAlignmentImport)
 #include "tst_alignment_import.moc"
