@@ -12,13 +12,14 @@ quint64 next(quint64& state) {
     return z ^ (z >> 31);
 }
 
-const QByteArray header = QByteArrayLiteral("Begin CODE");
+const QByteArray codeHeader = QByteArrayLiteral("Begin CODE");
+const QByteArray aminoHeader = QByteArrayLiteral("Begin AMINO");
 const QByteArray footer = QByteArrayLiteral("End");
 
 } // namespace
 
-GeneratedAlignment::GeneratedAlignment(int lines, int letters, quint64 start)
-    : m_lines(lines), m_letters(letters), m_start(start) {}
+GeneratedAlignment::GeneratedAlignment(int lines, int letters, quint64 start, Kind kind)
+    : m_lines(lines), m_letters(letters), m_start(start), m_kind(kind) {}
 
 void GeneratedAlignment::dataLine(int i, QByteArray& out, quint64& state) const {
     out = QByteArrayLiteral("Seq") + QByteArray::number(i + 1).rightJustified(5, '0') + ' ';
@@ -26,7 +27,15 @@ void GeneratedAlignment::dataLine(int i, QByteArray& out, quint64& state) const 
     out.resize(start + m_letters);
     char* d = out.data() + start;
     static constexpr char acgu[4] = {'A', 'C', 'G', 'U'};
+    static constexpr char aminos[] = "KNRSIMTEDGVAYWCLFQHPt-";
     int k = 0;
+    if (m_kind == Kind::Amino) {
+        while (k < m_letters) {
+            quint64 bits = next(state);
+            for (int j = 0; j < 8 && k < m_letters; ++j, ++k, bits >>= 8) d[k] = aminos[(bits & 0xff) % 22];
+        }
+        return;
+    }
     while (k < m_letters) {
         quint64 bits = next(state);
         for (int j = 0; j < 32 && k < m_letters; ++j, ++k, bits >>= 2) d[k] = acgu[bits & 3];
@@ -36,7 +45,7 @@ void GeneratedAlignment::dataLine(int i, QByteArray& out, quint64& state) const 
 QString GeneratedAlignment::text() const {
     QString text;
     text.reserve(qsizetype(m_lines) * (m_letters + 16) + 32);
-    text += QLatin1StringView(header) + QLatin1Char('\n');
+    text += QLatin1StringView(m_kind == Kind::Amino ? aminoHeader : codeHeader) + QLatin1Char('\n');
     quint64 state = m_start;
     QByteArray line;
     for (int i = 0; i < m_lines; ++i) {
@@ -51,7 +60,7 @@ QString GeneratedAlignment::text() const {
 bool GeneratedAlignment::writeFile(const QString& path) const {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    bool ok = f.write(header + "\r\n") >= 0;
+    bool ok = f.write((m_kind == Kind::Amino ? aminoHeader : codeHeader) + "\r\n") >= 0;
     quint64 state = m_start;
     QByteArray line;
     for (int i = 0; i < m_lines && ok; ++i) {

@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-// Nucleotide alignments made up for measuring: a "Begin CODE" line, then
-// `lines` data lines "Seq00001 <letters>" of `letters` random letters from
-// "ACGU", then "End". The same start value gives the same text.
+// Alignments made up for measuring: a "Begin CODE" line, then `lines` data
+// lines "Seq00001 <letters>" of `letters` random letters from "ACGU", then
+// "End"; or, of amino acids, "Begin AMINO" and letters from the twenty
+// amino acids, "t" and "-" (every column then holds all 22). The same start
+// value gives the same text.
 class GeneratedAlignment {
 public:
-    GeneratedAlignment(int lines, int letters, quint64 start = 1);
+    enum class Kind { Nucleotide, Amino };
+    GeneratedAlignment(int lines, int letters, quint64 start = 1, Kind kind = Kind::Nucleotide);
 
     int lines() const { return m_lines; }
     int letters() const { return m_letters; }
@@ -28,4 +31,5 @@ private:
     int m_lines;
     int m_letters;
     quint64 m_start;
+    Kind m_kind;
 };

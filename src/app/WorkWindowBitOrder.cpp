@@ -5,7 +5,20 @@
 
 #include "bitorder/TfmOrdenPorBits.h"
 
+#include <QApplication>
 #include <QToolButton>
+
+namespace {
+
+// A report of a large alignment takes a moment to write.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
 
 void TfmHyperCubo::connectBitOrderButtons() {
     connect(sbBitOrder, &QToolButton::clicked, this, [this] { sbBitOrderClick(); });
@@ -29,8 +42,10 @@ void TfmHyperCubo::sbBitOrderClick() {
 }
 
 void TfmHyperCubo::sbCopyBitOrderClick() {
-    if (fmOrdenPorBits)
-        appendReportLines(fmOrdenPorBits->analysis.orderReport());
+    if (!fmOrdenPorBits)
+        return;
+    const WaitCursor wait;
+    appendReportLines(fmOrdenPorBits->analysis.orderReport());
 }
 
 void TfmHyperCubo::sbCopySequencesClick() {
