@@ -58,7 +58,9 @@ bool resetPeak() {
     return std::fclose(f) == 0 && ok;
 }
 
-double mb(long long kb) { return double(kb) * 1024.0 / 1e6; }
+double mb(long long kb) {
+    return double(kb) * 1024.0 / 1e6;
+}
 
 TfmHyperCubo* window = nullptr;
 
@@ -97,14 +99,16 @@ void measureOpening() {
     const long long peak = statusKb("VmHWM");
     const long long after = statusKb("VmRSS");
     const double letters = double(Lines) * Letters / 1e6;
-    std::printf("Opening the bit-order window on %d x %d letters (%.0f MB of letters):\n", Lines, Letters,
-                letters);
+    std::printf("Opening the bit-order window on %d x %d letters (%.0f MB of letters):\n", Lines,
+                Letters, letters);
     std::printf("  time %lld ms (goal 500 ms)\n", (long long)ms);
     if (peakReset)
-        std::printf("  peak while opening %.1f MB above the loaded alignment (%.3f x the letters; goal 1.5 x)\n",
+        std::printf("  peak while opening %.1f MB above the loaded alignment (%.3f x the letters; "
+                    "goal 1.5 x)\n",
                     mb(peak - before), mb(peak - before) / letters);
-    std::printf("  process after opening %.1f MB = %.2f x the letters (the letters, the program and Qt)\n",
-                mb(after), mb(after) / letters);
+    std::printf(
+        "  process after opening %.1f MB = %.2f x the letters (the letters, the program and Qt)\n",
+        mb(after), mb(after) / letters);
     std::fflush(stdout);
 }
 
@@ -129,7 +133,10 @@ void BM_OpenWindow(benchmark::State& state) {
     }
     state.SetLabel("click to painted grids; goal 500 ms");
 }
-BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
 
 // A click on a column of the alignment grid, until the grid is painted again.
 void BM_Reorder(benchmark::State& state) {
@@ -142,7 +149,10 @@ void BM_Reorder(benchmark::State& state) {
     }
     state.SetLabel("click to painted grid, 22 groups; goal 50 ms");
 }
-BENCHMARK(BM_Reorder)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Reorder)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
 
 // The grouping alone.
 void BM_ReorderLogic(benchmark::State& state) {
@@ -154,7 +164,10 @@ void BM_ReorderLogic(benchmark::State& state) {
     }
     state.SetLabel("the grouping alone");
 }
-BENCHMARK(BM_ReorderLogic)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReorderLogic)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
 
 // A click on a column of the sequences grid, until the grid is painted again.
 void BM_FindSequence(benchmark::State& state) {
@@ -167,7 +180,10 @@ void BM_FindSequence(benchmark::State& state) {
     }
     state.SetLabel("click to painted grid, 21 letters a column; goal 10 ms");
 }
-BENCHMARK(BM_FindSequence)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindSequence)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
 
 // The search alone.
 void BM_FindSequenceLogic(benchmark::State& state) {
@@ -175,8 +191,8 @@ void BM_FindSequenceLogic(benchmark::State& state) {
     int column = 0;
     for (auto _ : state) {
         column = column % Letters + 1;
-        benchmark::DoNotOptimize(
-            NeighbourSequence::FindSequence(fmOrdenPorBits->analysis, column, fmOrdenPorBits->noise));
+        benchmark::DoNotOptimize(NeighbourSequence::FindSequence(fmOrdenPorBits->analysis, column,
+                                                                 fmOrdenPorBits->noise));
     }
     state.SetLabel("the search alone");
 }
@@ -196,7 +212,10 @@ void BM_CopyAlignmentGrid(benchmark::State& state) {
     }
     state.SetLabel("200 MB of text; goal 1 s");
 }
-BENCHMARK(BM_CopyAlignmentGrid)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyAlignmentGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // What a program pasting it reads: the clipboard's text as a string.
 void BM_PasteAlignmentGridText(benchmark::State& state) {
@@ -206,7 +225,10 @@ void BM_PasteAlignmentGridText(benchmark::State& state) {
     QGuiApplication::clipboard()->clear();
     state.SetLabel("the pasting side");
 }
-BENCHMARK(BM_PasteAlignmentGridText)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PasteAlignmentGridText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // "Copy new order" once, at the end: the report of all 100 million letters
 // goes into the alignment text (the editor then holds it).
@@ -218,7 +240,8 @@ void measureOrderReport() {
     timer.restart();
     window->appendReportLines(lines);
     const qint64 appendMs = timer.elapsed();
-    std::printf("Copy new order: the report's %lld lines made in %lld ms, appended to the text in %lld ms\n",
+    std::printf("Copy new order: the report's %lld lines made in %lld ms, appended to the text in "
+                "%lld ms\n",
                 (long long)lines.size(), (long long)textMs, (long long)appendMs);
 }
 

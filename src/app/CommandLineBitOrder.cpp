@@ -17,8 +17,7 @@ std::optional<QList<int>> columns(const QString& value) {
     for (const QString& part : value.split(QLatin1Char(','))) {
         bool ok = false;
         const int c = part.trimmed().toInt(&ok);
-        if (!ok || c < 1)
-            return std::nullopt;
+        if (!ok || c < 1) return std::nullopt;
         out.append(c);
     }
     return out;
@@ -26,13 +25,13 @@ std::optional<QList<int>> columns(const QString& value) {
 
 bool inRange(const QString& option, int column, QString* error) {
     const int m = fmOrdenPorBits->analysis.columnCount();
-    if (column >= 1 && column <= m)
-        return true;
-    *error = m == 0 ? QStringLiteral("%1: the alignment has no columns").arg(option)
-                    : QStringLiteral("%1: column %2 is out of range (the alignment has columns 1 to %3)")
-                          .arg(option)
-                          .arg(column)
-                          .arg(m);
+    if (column >= 1 && column <= m) return true;
+    *error =
+        m == 0 ? QStringLiteral("%1: the alignment has no columns").arg(option)
+               : QStringLiteral("%1: column %2 is out of range (the alignment has columns 1 to %3)")
+                     .arg(option)
+                     .arg(column)
+                     .arg(m);
     return false;
 }
 
@@ -45,10 +44,12 @@ bool handles(const QString& option) {
 
 QString checkValue(const QString& option, const QString& value) {
     if (option == QLatin1String("--bit-order"))
-        return columns(value) && !value.contains(QLatin1Char(',')) ? QString()
-                                                                   : QStringLiteral("a column number from 1");
+        return columns(value) && !value.contains(QLatin1Char(','))
+                   ? QString()
+                   : QStringLiteral("a column number from 1");
     if (option == QLatin1String("--sequences"))
-        return columns(value) ? QString() : QStringLiteral("column numbers from 1, separated by commas");
+        return columns(value) ? QString()
+                              : QStringLiteral("column numbers from 1, separated by commas");
     return QString();
 }
 
@@ -80,13 +81,11 @@ bool run(const CommandLineAction& action, TfmHyperCubo& w, QString* error) {
         *error = QStringLiteral("%1: bad column '%2'").arg(a, action.value);
         return false;
     }
-    if (!fmOrdenPorBits->isVisible())
-        w.sbBitOrderClick();
+    if (!fmOrdenPorBits->isVisible()) w.sbBitOrderClick();
     for (int c : *wanted)
-        if (!inRange(a, c, error))
-            return false;
-    BitOrderGrid* grid =
-        a == QLatin1String("--bit-order") ? fmOrdenPorBits->sgAlineacion : fmOrdenPorBits->sgPosibles;
+        if (!inRange(a, c, error)) return false;
+    BitOrderGrid* grid = a == QLatin1String("--bit-order") ? fmOrdenPorBits->sgAlineacion
+                                                           : fmOrdenPorBits->sgPosibles;
     for (int c : *wanted) grid->selectCell(c, 1);
     return true;
 }

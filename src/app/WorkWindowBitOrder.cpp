@@ -27,8 +27,7 @@ void TfmHyperCubo::connectBitOrderButtons() {
 }
 
 void TfmHyperCubo::sbBitOrderClick() {
-    if (!fmOrdenPorBits)
-        return;
+    if (!fmOrdenPorBits) return;
     BitOrderInput input;
     input.positionCount = alignment.positionCount();
     input.lineNames = alignment.lineNames();
@@ -42,13 +41,11 @@ void TfmHyperCubo::sbBitOrderClick() {
 }
 
 void TfmHyperCubo::sbCopyBitOrderClick() {
-    if (!fmOrdenPorBits)
-        return;
+    if (!fmOrdenPorBits) return;
     const WaitCursor wait;
     appendReportLines(fmOrdenPorBits->analysis.orderReport());
 }
 
 void TfmHyperCubo::sbCopySequencesClick() {
-    if (fmOrdenPorBits)
-        appendReportLines(fmOrdenPorBits->sequences.report());
+    if (fmOrdenPorBits) appendReportLines(fmOrdenPorBits->sequences.report());
 }

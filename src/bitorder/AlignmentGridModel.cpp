@@ -14,20 +14,17 @@ int AlignmentGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant AlignmentGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) {
         const char letter = m_grid.letterAt(index.row(), index.column() + 1);
         return letter ? QString(QLatin1Char(letter)) : QString();
     }
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
 }
 
 QVariant AlignmentGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || section < 0)
-        return {};
+    if (role != Qt::DisplayRole || section < 0) return {};
     if (orientation == Qt::Horizontal)
         return section < m_grid.columnCount() ? QVariant(QString::number(section + 1)) : QVariant();
     return section < m_grid.lineCount() ? QVariant(m_grid.nameAtRow(section)) : QVariant();
@@ -40,8 +37,7 @@ void AlignmentGridModel::reset(const std::function<void()>& change) {
 }
 
 void AlignmentGridModel::orderChanged() {
-    if (m_grid.lineCount() == 0 || m_grid.columnCount() == 0)
-        return;
+    if (m_grid.lineCount() == 0 || m_grid.columnCount() == 0) return;
     Q_EMIT dataChanged(index(0, 0), index(m_grid.lineCount() - 1, m_grid.columnCount() - 1),
                        {Qt::DisplayRole});
     Q_EMIT headerDataChanged(Qt::Vertical, 0, m_grid.lineCount() - 1);

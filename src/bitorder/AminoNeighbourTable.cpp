@@ -32,12 +32,13 @@ constexpr Row Table[RowCount] = {
 
 } // namespace
 
-const Row* rows() { return Table; }
+const Row* rows() {
+    return Table;
+}
 
 const Row* find(QChar letter) {
     for (const Row& r : Table)
-        if (QLatin1Char(r.letter) == letter)
-            return &r;
+        if (QLatin1Char(r.letter) == letter) return &r;
     return nullptr;
 }
 

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <numeric>
 
-BitOrderAnalysis::BitOrderAnalysis() { Hypercube::LinkNeighbours(m_ownCodons); }
+BitOrderAnalysis::BitOrderAnalysis() {
+    Hypercube::LinkNeighbours(m_ownCodons);
+}
 
 void BitOrderAnalysis::setInput(BitOrderInput input) {
     m_input = std::move(input);
     // Every line needs a name and letters; a mismatch keeps the common part.
-    const qsizetype n = std::min<qsizetype>(m_input.lineNames.size(),
-                                            qsizetype(m_input.lineSequences.size()));
+    const qsizetype n =
+        std::min<qsizetype>(m_input.lineNames.size(), qsizetype(m_input.lineSequences.size()));
     m_input.lineNames = m_input.lineNames.mid(0, n);
     m_input.lineSequences.resize(size_t(n));
     m_input.positionCount = std::max(0, m_input.positionCount);
@@ -38,22 +40,17 @@ QChar BitOrderAnalysis::aminoLetterOf(QStringView codon) const {
 QString BitOrderAnalysis::OneBitNeighbourLetters(QChar letter) const {
     QString result;
     const CodonArray* codons = m_input.codons;
-    if (!codons || !m_input.table || letter.isNull())
-        return result;
+    if (!codons || !m_input.table || letter.isNull()) return result;
     for (int j = 1; j <= 64; ++j) {
         const QString& codon = m_input.table->cell(0, j);
-        if (aminoLetterOf(codon) != letter)
-            continue;
+        if (aminoLetterOf(codon) != letter) continue;
         const int v = Hypercube::findVertex(*codons, codon);
-        if (v < 0)
-            continue;
+        if (v < 0) continue;
         for (int k = 0; k < 6; ++k) {
             const nxCodon* neighbour = (*codons)[size_t(v)].GetNeighbour(k);
-            if (!neighbour)
-                continue;
+            if (!neighbour) continue;
             const QChar a = aminoLetterOf(neighbour->name());
-            if (a.isNull() || a == letter || result.contains(a))
-                continue;
+            if (a.isNull() || a == letter || result.contains(a)) continue;
             result.append(a);
         }
     }
@@ -61,8 +58,7 @@ QString BitOrderAnalysis::OneBitNeighbourLetters(QChar letter) const {
 }
 
 void BitOrderAnalysis::reorder(int column) {
-    if (column < 1 || column > columnCount())
-        return;
+    if (column < 1 || column > columnCount()) return;
     m_selectedColumn = column;
     const int n = lineCount();
 
@@ -89,8 +85,7 @@ void BitOrderAnalysis::reorder(int column) {
         }
         int score = 0;
         for (QChar e : OneBitNeighbourLetters(QChar(char16_t(letters[size_t(i)]))))
-            if (e.unicode() < 256 && slot[e.unicode()] >= 0)
-                ++score;
+            if (e.unicode() < 256 && slot[e.unicode()] >= 0) ++score;
         scores[size_t(i)] = score;
     }
 
@@ -151,8 +146,7 @@ QByteArray BitOrderAnalysis::gridText() const {
         const QByteArrayView letters = lettersAtRow(row);
         for (qsizetype c = 0; c < m; ++c) {
             *d++ = '\t';
-            if (c < letters.size())
-                *d++ = letters[c];
+            if (c < letters.size()) *d++ = letters[c];
         }
         *d++ = '\r';
         *d++ = '\n';
@@ -162,8 +156,7 @@ QByteArray BitOrderAnalysis::gridText() const {
 }
 
 void BitOrderAnalysis::forgetCodons(const CodonArray* codons) {
-    if (!codons || m_input.codons != codons)
-        return;
+    if (!codons || m_input.codons != codons) return;
     for (size_t v = 0; v < m_ownCodons.size(); ++v) m_ownCodons[v].SetName((*codons)[v].name());
     m_input.codons = &m_ownCodons;
 }

@@ -25,8 +25,7 @@ BitOrderGrid::BitOrderGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setFixedWidth(109);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-    if (m_corner)
-        m_corner->installEventFilter(this);
+    if (m_corner) m_corner->installEventFilter(this);
 }
 
 void BitOrderGrid::setModel(QAbstractItemModel* model) {
@@ -37,14 +36,12 @@ void BitOrderGrid::setModel(QAbstractItemModel* model) {
 
 void BitOrderGrid::setCornerText(const QString& text) {
     m_cornerText = text;
-    if (m_corner)
-        m_corner->update();
+    if (m_corner) m_corner->update();
 }
 
 void BitOrderGrid::selectCell(int column, int row) {
     const QModelIndex i = model() ? model()->index(row - 1, column - 1) : QModelIndex();
-    if (!i.isValid())
-        return;
+    if (!i.isValid()) return;
     {
         const QScopedValueRollback quiet(m_quiet, true);
         setCurrentIndex(i);
@@ -54,8 +51,7 @@ void BitOrderGrid::selectCell(int column, int row) {
 }
 
 void BitOrderGrid::currentMoved(const QModelIndex& current) {
-    if (!m_quiet && current.isValid())
-        Q_EMIT cellSelected(current.column() + 1, current.row() + 1);
+    if (!m_quiet && current.isValid()) Q_EMIT cellSelected(current.column() + 1, current.row() + 1);
 }
 
 void BitOrderGrid::mousePressEvent(QMouseEvent* event) {

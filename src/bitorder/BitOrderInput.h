@@ -14,8 +14,8 @@ class PropertyTable;
 // sequences refer to the work window's letter store, which `letters` keeps
 // alive for as long as the bit-order window holds them.
 struct BitOrderInput {
-    int positionCount = 0;              // columns m: the length of the shortest line
-    QStringList lineNames;              // n names, in alignment order
+    int positionCount = 0;                 // columns m: the length of the shortest line
+    QStringList lineNames;                 // n names, in alignment order
     std::vector<QByteArray> lineSequences; // n lines of at least m letters each
     std::shared_ptr<const void> letters;   // what the sequences' bytes live in
     const CodonArray* codons = nullptr;    // the work window's hypercube, read live

@@ -20,15 +20,13 @@ std::array<int, 256> countColumn(const BitOrderAnalysis& grid, int column) {
 } // namespace
 
 bool passes(int count, int lines, float threshold) {
-    if (lines < 2)
-        count = 0;
+    if (lines < 2) count = 0;
     return double(count) * 100.0 >= double(threshold) * double(lines);
 }
 
 float LetterFrequency(const BitOrderAnalysis& grid, QChar letter, int column) {
     const int n = grid.lineCount();
-    if (n < 2 || letter == QLatin1Char('-') || letter.unicode() > 255)
-        return 0.0f;
+    if (n < 2 || letter == QLatin1Char('-') || letter.unicode() > 255) return 0.0f;
     int count = 0;
     for (int line = 0; line < n; ++line)
         if (static_cast<unsigned char>(grid.letterOfLine(line, column)) == letter.unicode())
@@ -38,8 +36,7 @@ float LetterFrequency(const BitOrderAnalysis& grid, QChar letter, int column) {
 
 QStringList FindSequence(const BitOrderAnalysis& grid, int column, float threshold) {
     QStringList out;
-    if (column < 1 || column > grid.columnCount())
-        return out;
+    if (column < 1 || column > grid.columnCount()) return out;
     const int n = grid.lineCount();
     const std::array<int, 256> counts = countColumn(grid, column);
     int passing = 0;
@@ -49,16 +46,14 @@ QStringList FindSequence(const BitOrderAnalysis& grid, int column, float thresho
             keep[size_t(b)] = true;
             ++passing;
         }
-    if (passing == 0)
-        return out;
+    if (passing == 0) return out;
 
     // The passing letters in the order they first appear down the grid as it stands.
     QString collected;
     std::array<int, 256> share{}; // the count a frequency stands for; 0 with one line
     for (int row = 0; row < n && collected.size() < passing; ++row) {
         const auto b = static_cast<unsigned char>(grid.letterAt(row, column));
-        if (!keep[b])
-            continue;
+        if (!keep[b]) continue;
         keep[b] = false;
         collected.append(QChar(char16_t(b)));
         share[b] = n < 2 ? 0 : counts[b];
@@ -67,10 +62,8 @@ QStringList FindSequence(const BitOrderAnalysis& grid, int column, float thresho
     // The most representative letter: the first with the highest frequency.
     qsizetype best = 0;
     for (qsizetype i = 1; i < collected.size(); ++i)
-        if (share[collected[i].unicode()] > share[collected[best].unicode()])
-            best = i;
-    if (best != 0)
-        std::swap(collected[0], collected[best]);
+        if (share[collected[i].unicode()] > share[collected[best].unicode()]) best = i;
+    if (best != 0) std::swap(collected[0], collected[best]);
 
     const QChar first = collected[0];
     out << QString(first);
@@ -78,8 +71,7 @@ QStringList FindSequence(const BitOrderAnalysis& grid, int column, float thresho
     const AminoNeighbourTable::Row* row = AminoNeighbourTable::find(first);
     for (int j = 1; j <= 2; ++j) {
         out << (j == 1 ? QStringLiteral("[1]") : QStringLiteral("[2]"));
-        if (!row)
-            continue;
+        if (!row) continue;
         const QLatin1StringView set = j == 1 ? row->oneBit : row->twoBits;
         for (qsizetype i = 1; i < collected.size(); ++i)
             if (!used[size_t(i)] && set.contains(collected[i])) {
@@ -89,8 +81,7 @@ QStringList FindSequence(const BitOrderAnalysis& grid, int column, float thresho
     }
     out << QStringLiteral("[+]");
     for (qsizetype i = 1; i < collected.size(); ++i)
-        if (!used[size_t(i)])
-            out << QString(collected[i]);
+        if (!used[size_t(i)]) out << QString(collected[i]);
     return out;
 }
 

@@ -9,17 +9,14 @@ void SequencesGrid::setColumnCount(int m) {
 }
 
 QString SequencesGrid::cell(int column, int row) const {
-    if (column < 1 || column > columnCount() || row < 0)
-        return QString();
-    if (row == 0)
-        return QString::number(column);
+    if (column < 1 || column > columnCount() || row < 0) return QString();
+    if (row == 0) return QString::number(column);
     const QStringList& entries = m_columns[size_t(column - 1)];
     return row <= entries.size() ? entries[row - 1] : QString();
 }
 
 void SequencesGrid::write(int column, const QStringList& entries) {
-    if (column < 1 || column > columnCount())
-        return;
+    if (column < 1 || column > columnCount()) return;
     QStringList& c = m_columns[size_t(column - 1)];
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i < c.size())

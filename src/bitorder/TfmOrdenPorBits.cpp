@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -120,6 +121,13 @@ TfmOrdenPorBits::TfmOrdenPorBits(QWidget* parent)
     sgAlineacion->setModel(m_alignmentModel);
     sgPosibles->setModel(m_sequencesModel);
 
+    // Both grids have the same columns: they scroll sideways together, so a
+    // sequence stands under the column it was found for.
+    QScrollBar* upperBar = sgAlineacion->horizontalScrollBar();
+    QScrollBar* lowerBar = sgPosibles->horizontalScrollBar();
+    connect(upperBar, &QScrollBar::valueChanged, lowerBar, &QScrollBar::setValue);
+    connect(lowerBar, &QScrollBar::valueChanged, upperBar, &QScrollBar::setValue);
+
     connect(sgAlineacion, &BitOrderGrid::cellSelected, this,
             [this](int column, int row) { sgAlineacionSelectCell(column, row); });
     connect(sgPosibles, &BitOrderGrid::cellSelected, this,
@@ -187,12 +195,13 @@ void TfmOrdenPorBits::showWindow() {
     }
 }
 
-void TfmOrdenPorBits::forgetCodons(const CodonArray* codons) { analysis.forgetCodons(codons); }
+void TfmOrdenPorBits::forgetCodons(const CodonArray* codons) {
+    analysis.forgetCodons(codons);
+}
 
 void TfmOrdenPorBits::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 // ------------------------------------------------------------ handlers
@@ -230,8 +239,14 @@ void TfmOrdenPorBits::sbCopyAlignmentClick() {
     copyText(analysis.gridText());
 }
 
-void TfmOrdenPorBits::SpeedButton1Click() { copyText(sequences.gridText()); }
+void TfmOrdenPorBits::SpeedButton1Click() {
+    copyText(sequences.gridText());
+}
 
-void TfmOrdenPorBits::sbClearClick() { m_sequencesModel->clear(); }
+void TfmOrdenPorBits::sbClearClick() {
+    m_sequencesModel->clear();
+}
 
-void TfmOrdenPorBits::sbTerminarClick() { hide(); }
+void TfmOrdenPorBits::sbTerminarClick() {
+    hide();
+}

@@ -74,8 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QFrame* titleBar(const char* name, const QString& caption, QLabel** label,
-                     QToolButton** copy, const char* copyName);
+    QFrame* titleBar(const char* name, const QString& caption, QLabel** label, QToolButton** copy,
+                     const char* copyName);
     BitOrderGrid* grid(const char* name);
 
     AlignmentGridModel* m_alignmentModel = nullptr;

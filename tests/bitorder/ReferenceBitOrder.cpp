@@ -6,20 +6,32 @@ namespace {
 
 // The fixed neighbour table, typed in again here so a slip in either copy shows.
 const char* const NeighbourRows[21][3] = {
-    {"A", "GPTV", "DEGILMPRSTV"},        {"C", "RStWY", "FGHNPRSTtWY"},
-    {"D", "EGHNV", "AEGHIKLNQRSVY"},     {"E", "DGKQV", "ADGHIKLMNQRtV"},
-    {"F", "ILSY", "CHILMNPSTtVY"},       {"G", "ADERS", "ACDEHKNPQRSTtVW"},
-    {"H", "DLQRY", "CDEFGLNPQRtVY"},     {"I", "FKLMNTV", "ADEFKLMNRSTtVY"},
-    {"K", "EIMNRt", "DEGILMNQRSTtVWY"},  {"L", "FHIMPQStV", "ADEFHIKMPQRStTVWY"},
-    {"M", "IKLTV", "AEFIKLNRSTtV"},      {"N", "DIKSY", "CDEFGHIKMRSTVYt"},
-    {"P", "ALRS", "ACFGHLQRSTtVW"},      {"Q", "EHLRt", "DEGHKLPRtVWY"},
-    {"R", "CGHKPQStTW", "ACDEGHIKLMNPQStTWY"}, {"S", "CFGLNPRTtW", "ACDFGIKLMNPRTtWY"},
-    {"T", "AIMRS", "ACFGIKLMNPRStVW"},   {"V", "ADEILM", "ADEFGHIKLMNPQT"},
-    {"W", "CRSt", "CGKLPQRSTtY"},        {"Y", "CFHNt", "CDFHIKLNQRStW"},
+    {"A", "GPTV", "DEGILMPRSTV"},
+    {"C", "RStWY", "FGHNPRSTtWY"},
+    {"D", "EGHNV", "AEGHIKLNQRSVY"},
+    {"E", "DGKQV", "ADGHIKLMNQRtV"},
+    {"F", "ILSY", "CHILMNPSTtVY"},
+    {"G", "ADERS", "ACDEHKNPQRSTtVW"},
+    {"H", "DLQRY", "CDEFGLNPQRtVY"},
+    {"I", "FKLMNTV", "ADEFKLMNRSTtVY"},
+    {"K", "EIMNRt", "DEGILMNQRSTtVWY"},
+    {"L", "FHIMPQStV", "ADEFHIKMPQRStTVWY"},
+    {"M", "IKLTV", "AEFIKLNRSTtV"},
+    {"N", "DIKSY", "CDEFGHIKMRSTVYt"},
+    {"P", "ALRS", "ACFGHLQRSTtVW"},
+    {"Q", "EHLRt", "DEGHKLPRtVWY"},
+    {"R", "CGHKPQStTW", "ACDEGHIKLMNPQStTWY"},
+    {"S", "CFGLNPRTtW", "ACDFGIKLMNPRTtWY"},
+    {"T", "AIMRS", "ACFGIKLMNPRStVW"},
+    {"V", "ADEILM", "ADEFGHIKLMNPQT"},
+    {"W", "CRSt", "CGKLPQRSTtY"},
+    {"Y", "CFHNt", "CDFHIKLNQRStW"},
     {"t", "CKLQRSWY", "CEFGHIKLMNPQRSTWY"},
 };
 
-QChar firstOf(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
+QChar firstOf(const QString& s) {
+    return s.isEmpty() ? QChar() : s.front();
+}
 
 } // namespace
 
@@ -42,19 +54,16 @@ ReferenceBitOrder::ReferenceBitOrder(const QStringList& names, const QStringList
 QString ReferenceBitOrder::OneBitNeighbourLetters(QChar letter) const {
     QString result;
     for (int j = 1; j <= 64; ++j) {
-        if (firstOf(m_table.cell(1, j)) != letter)
-            continue;
+        if (firstOf(m_table.cell(1, j)) != letter) continue;
         const QString codon = m_table.cell(0, j);
         int v = -1;
         for (int i = 0; i < 64 && v < 0; ++i)
-            if (m_codons[size_t(i)].name() == codon)
-                v = i;
-        if (v < 0)
-            continue;
+            if (m_codons[size_t(i)].name() == codon) v = i;
+        if (v < 0) continue;
         for (int k = 0; k < 6; ++k) {
-            const QChar a = firstOf(m_table.LookupProperty(*m_codons[size_t(v)].GetNeighbour(k), 1));
-            if (a == letter || result.contains(a))
-                continue;
+            const QChar a =
+                firstOf(m_table.LookupProperty(*m_codons[size_t(v)].GetNeighbour(k), 1));
+            if (a == letter || result.contains(a)) continue;
             result.append(a);
         }
     }
@@ -64,8 +73,7 @@ QString ReferenceBitOrder::OneBitNeighbourLetters(QChar letter) const {
 void ReferenceBitOrder::reorder(int c) {
     QStringList letters;
     for (int r = 1; r <= m_n; ++r)
-        if (!letters.contains(m_grid[size_t(r)][c]))
-            letters << m_grid[size_t(r)][c];
+        if (!letters.contains(m_grid[size_t(r)][c])) letters << m_grid[size_t(r)][c];
     const int k = int(letters.size());
     std::vector<int> score(static_cast<size_t>(k));
     for (int i = 0; i < k; ++i) {
@@ -77,8 +85,7 @@ void ReferenceBitOrder::reorder(int c) {
         int s = 0;
         for (QChar e : list)
             for (int o = 0; o < k; ++o)
-                if (o != i && letters[o] == QString(e))
-                    ++s;
+                if (o != i && letters[o] == QString(e)) ++s;
         score[size_t(i)] = s;
     }
     for (int i = 0; i <= k - 2; ++i)
@@ -92,18 +99,17 @@ void ReferenceBitOrder::reorder(int c) {
         for (int line = 0; line < m_n; ++line)
             if (m_inputRows[line].mid(c - 1, 1) == letter) {
                 m_grid[size_t(next)][0] = m_inputNames[line];
-                for (int cc = 1; cc <= m_m; ++cc) m_grid[size_t(next)][cc] = m_inputRows[line].mid(cc - 1, 1);
+                for (int cc = 1; cc <= m_m; ++cc)
+                    m_grid[size_t(next)][cc] = m_inputRows[line].mid(cc - 1, 1);
                 ++next;
             }
 }
 
 float ReferenceBitOrder::LetterFrequency(QChar letter, int c) const {
-    if (m_n < 2 || letter == QLatin1Char('-'))
-        return 0.0f;
+    if (m_n < 2 || letter == QLatin1Char('-')) return 0.0f;
     int count = 0;
     for (int r = 1; r <= m_n; ++r)
-        if (m_grid[size_t(r)][c] == QString(letter))
-            ++count;
+        if (m_grid[size_t(r)][c] == QString(letter)) ++count;
     return float(count) / float(m_n);
 }
 
@@ -121,14 +127,11 @@ QStringList ReferenceBitOrder::FindSequence(int c, float threshold) const {
         }
     }
     QStringList column;
-    if (letters.isEmpty())
-        return column;
+    if (letters.isEmpty()) return column;
     int best = 0;
     for (int k = 1; k < letters.size(); ++k)
-        if (freq[size_t(k)] > freq[size_t(best)])
-            best = k;
-    if (best != 0)
-        std::swap(letters[0], letters[best]);
+        if (freq[size_t(k)] > freq[size_t(best)]) best = k;
+    if (best != 0) std::swap(letters[0], letters[best]);
     column << QString(letters[0]) << QStringLiteral("[1]");
     QList<bool> used(letters.size(), false);
     int row = 2;
@@ -141,10 +144,8 @@ QStringList ReferenceBitOrder::FindSequence(int c, float threshold) const {
         ++row;
         int t = -1;
         for (int i = 0; i < 21; ++i)
-            if (QLatin1String(NeighbourRows[i][0]) == QString(letters[0]))
-                t = i;
-        if (t < 0)
-            continue;
+            if (QLatin1String(NeighbourRows[i][0]) == QString(letters[0])) t = i;
+        if (t < 0) continue;
         for (int i = 1; i < letters.size(); ++i)
             if (!used[i] && QString::fromLatin1(NeighbourRows[t][j]).contains(letters[i])) {
                 column << QString(letters[i]);
@@ -154,8 +155,7 @@ QStringList ReferenceBitOrder::FindSequence(int c, float threshold) const {
     }
     column << QStringLiteral("[+]");
     for (int i = 1; i < letters.size(); ++i)
-        if (!used[i])
-            column << QString(letters[i]);
+        if (!used[i]) column << QString(letters[i]);
     return column;
 }
 

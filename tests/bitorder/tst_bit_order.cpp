@@ -50,7 +50,9 @@ BitOrderInput input(const CodonArray& codons, const PropertyTable& table, const 
     return in;
 }
 
-BitOrderInput input(const Cube& cube, const QStringList& rows) { return input(cube.codons, cube.table, rows); }
+BitOrderInput input(const Cube& cube, const QStringList& rows) {
+    return input(cube.codons, cube.table, rows);
+}
 
 // One letter a line: the column K, E, -, D, E is input({"K", "E", "-", "D", "E"}).
 QStringList column(const QString& letters) {
@@ -61,7 +63,8 @@ QStringList column(const QString& letters) {
 
 QString order(const BitOrderAnalysis& a) {
     QString s;
-    for (int r = 0; r < a.lineCount(); ++r) s += (r ? QStringLiteral(" ") : QString()) + a.nameAtRow(r);
+    for (int r = 0; r < a.lineCount(); ++r)
+        s += (r ? QStringLiteral(" ") : QString()) + a.nameAtRow(r);
     return s;
 }
 
@@ -108,16 +111,14 @@ private Q_SLOTS:
             QCOMPARE(sorted(a.OneBitNeighbourLetters(letter)), sorted(QString(row.oneBit)));
             QString two;
             for (int v = 0; v < 64; ++v) {
-                if (cube.table.aminoOfCodon(cube.codons[size_t(v)].name()) != letter)
-                    continue;
+                if (cube.table.aminoOfCodon(cube.codons[size_t(v)].name()) != letter) continue;
                 const QString label = Hypercube::labelOfVertex(v);
                 for (int u = 0; u < 64; ++u) {
                     const QString other = Hypercube::labelOfVertex(u);
                     int bits = 0;
                     for (int b = 0; b < 6; ++b) bits += label[b] != other[b];
                     const QChar amino = cube.table.aminoOfCodon(cube.codons[size_t(u)].name());
-                    if (bits == 2 && amino != letter && !two.contains(amino))
-                        two += amino;
+                    if (bits == 2 && amino != letter && !two.contains(amino)) two += amino;
                 }
             }
             QCOMPARE(sorted(two), sorted(QString(row.twoBits)));
@@ -136,7 +137,8 @@ private Q_SLOTS:
         QTest::newRow("all the same amino acid") << column("AAAA") << 1 << "1 2 3 4";
         QTest::newRow("gaps only") << column("---") << 1 << "1 2 3";
         QTest::newRow("gaps last") << column("-A-G") << 1 << "2 4 1 3";
-        QTest::newRow("second column") << QStringList{"KE", "EK", "-D", "DE", "E-"} << 2 << "1 4 2 3 5";
+        QTest::newRow("second column")
+            << QStringList{"KE", "EK", "-D", "DE", "E-"} << 2 << "1 4 2 3 5";
         QTest::newRow("out of range") << column("KE") << 2 << "1 2";
     }
     void reorder() {
@@ -216,22 +218,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<float>("threshold");
         QTest::addColumn<QStringList>("sequence");
-        QTest::newRow("E E E D W - K") << column("EEEDW-K") << 0.0f
-                                       << QStringList{"E", "[1]", "D", "K", "[2]", "[+]", "W"};
-        QTest::newRow("tie at 30") << column("EEKDD") << 30.0f << QStringList{"E", "[1]", "D", "[2]", "[+]"};
-        QTest::newRow("most frequent not first") << column("DEE") << 0.0f
-                                                 << QStringList{"E", "[1]", "D", "[2]", "[+]"};
-        QTest::newRow("two-bit and others") << column("AADWt") << 0.0f
-                                            << QStringList{"A", "[1]", "[2]", "D", "[+]", "W", "t"};
-        QTest::newRow("one line, threshold 0") << QStringList{"E"} << 0.0f
-                                               << QStringList{"E", "[1]", "[2]", "[+]"};
+        QTest::newRow("E E E D W - K")
+            << column("EEEDW-K") << 0.0f << QStringList{"E", "[1]", "D", "K", "[2]", "[+]", "W"};
+        QTest::newRow("tie at 30")
+            << column("EEKDD") << 30.0f << QStringList{"E", "[1]", "D", "[2]", "[+]"};
+        QTest::newRow("most frequent not first")
+            << column("DEE") << 0.0f << QStringList{"E", "[1]", "D", "[2]", "[+]"};
+        QTest::newRow("two-bit and others")
+            << column("AADWt") << 0.0f << QStringList{"A", "[1]", "[2]", "D", "[+]", "W", "t"};
+        QTest::newRow("one line, threshold 0")
+            << QStringList{"E"} << 0.0f << QStringList{"E", "[1]", "[2]", "[+]"};
         QTest::newRow("one line, threshold 1") << QStringList{"E"} << 1.0f << QStringList{};
         QTest::newRow("gaps only") << column("--") << 0.0f << QStringList{};
         QTest::newRow("all below") << column("EK") << 60.0f << QStringList{};
         // Exactly at the threshold passes: count * 100 >= threshold * lines.
-        QTest::newRow("1/2 at 50") << column("EK") << 50.0f << QStringList{"E", "[1]", "K", "[2]", "[+]"};
-        QTest::newRow("1 at 100") << column("EE") << 100.0f << QStringList{"E", "[1]", "[2]", "[+]"};
-        QTest::newRow("2/5 at 40") << column("EEKDD") << 40.0f << QStringList{"E", "[1]", "D", "[2]", "[+]"};
+        QTest::newRow("1/2 at 50")
+            << column("EK") << 50.0f << QStringList{"E", "[1]", "K", "[2]", "[+]"};
+        QTest::newRow("1 at 100") << column("EE") << 100.0f
+                                  << QStringList{"E", "[1]", "[2]", "[+]"};
+        QTest::newRow("2/5 at 40")
+            << column("EEKDD") << 40.0f << QStringList{"E", "[1]", "D", "[2]", "[+]"};
         QTest::newRow("just above") << column("EEKDD") << 40.01f << QStringList{};
     }
     void findSequence() {
@@ -305,13 +311,16 @@ private Q_SLOTS:
         BitOrderInput in = input(cube, {"-AE", "EAE", "KAE"});
         in.lineNames = QStringList{"first", "second", "third"};
         a.setInput(in);
-        QCOMPARE(a.orderReport(), (QStringList{"", "", "=====  Order according to the column: 1  =====",
-                                               "first \t -AE", "second \t EAE", "third \t KAE", ""}));
+        QCOMPARE(a.orderReport(),
+                 (QStringList{"", "", "=====  Order according to the column: 1  =====",
+                              "first \t -AE", "second \t EAE", "third \t KAE", ""}));
         a.reorder(1);
-        QCOMPARE(a.orderReport(), (QStringList{"", "", "=====  Order according to the column: 1  =====",
-                                               "second \t EAE", "third \t KAE", "first \t -AE", ""}));
+        QCOMPARE(a.orderReport(),
+                 (QStringList{"", "", "=====  Order according to the column: 1  =====",
+                              "second \t EAE", "third \t KAE", "first \t -AE", ""}));
         a.reorder(3);
-        QCOMPARE(a.orderReport()[2], QStringLiteral("=====  Order according to the column: 3  ====="));
+        QCOMPARE(a.orderReport()[2],
+                 QStringLiteral("=====  Order according to the column: 3  ====="));
     }
 
     void sequencesReport() {
@@ -320,8 +329,9 @@ private Q_SLOTS:
         grid.write(2, {"E", "[1]", "[2]", "[+]"});
         const QStringList r = grid.report();
         QCOMPARE(r.size(), 3 + 24 + 1);
-        QCOMPARE(r.mid(0, 8), (QStringList{"", "", "*** Sequences of neighbours by column:", " 1\t2\t",
-                                           " \tE\t", " \t[1]\t", " \t[2]\t", " \t[+]\t"}));
+        QCOMPARE(r.mid(0, 8),
+                 (QStringList{"", "", "*** Sequences of neighbours by column:", " 1\t2\t", " \tE\t",
+                              " \t[1]\t", " \t[2]\t", " \t[+]\t"}));
         QCOMPARE(r[8], QStringLiteral(" \t\t"));
         QCOMPARE(r.back(), QString());
     }
@@ -387,7 +397,8 @@ private Q_SLOTS:
                 const float t = thresholds[random.bounded(int(std::size(thresholds)))];
                 QCOMPARE(NeighbourSequence::FindSequence(fast, s, t), slow.FindSequence(s, t));
                 for (QChar letter : pool)
-                    QCOMPARE(NeighbourSequence::LetterFrequency(fast, letter, s), slow.LetterFrequency(letter, s));
+                    QCOMPARE(NeighbourSequence::LetterFrequency(fast, letter, s),
+                             slow.LetterFrequency(letter, s));
             }
         }
     }

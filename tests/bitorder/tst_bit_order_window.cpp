@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -26,7 +27,8 @@
 namespace {
 
 // Column 1 is the K E - D E example, column 3 the E E E D W - K one (7 lines).
-const QString Amino = QStringLiteral("Begin AMINO\nL1 KAE\nL2 EAE\nL3 -AE\nL4 DAD\nL5 EAW\nL6 AA-\nL7 AAK\nEnd\n");
+const QString Amino =
+    QStringLiteral("Begin AMINO\nL1 KAE\nL2 EAE\nL3 -AE\nL4 DAD\nL5 EAW\nL6 AA-\nL7 AAK\nEnd\n");
 
 QString order(const TfmOrdenPorBits& b) {
     QStringList names;
@@ -92,11 +94,13 @@ private Q_SLOTS:
         QVERIFY(b->windowFlags() & Qt::Tool);
         QVERIFY(b->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(b->windowModality(), Qt::NonModal);
-        QCOMPARE(b->lbTitulo->text(), QStringLiteral("                    Click on a column to reorder the "
-                                                     "alingment according to the 1bit neighbours amount"));
+        QCOMPARE(b->lbTitulo->text(),
+                 QStringLiteral("                    Click on a column to reorder the "
+                                "alingment according to the 1bit neighbours amount"));
         QCOMPARE(b->lbPosibles->text(),
-                 QStringLiteral("                    Click on a column to find a sequence as follow: most "
-                                "representative [1]bit neighbous [2]bits neighbours [+] others"));
+                 QStringLiteral(
+                     "                    Click on a column to find a sequence as follow: most "
+                     "representative [1]bit neighbous [2]bits neighbours [+] others"));
         for (QToolButton* copy : {b->sbCopyAlignment, b->SpeedButton1}) {
             QCOMPARE(copy->text(), QStringLiteral("Copy"));
             QCOMPARE(copy->toolTip(), QStringLiteral("Copy to clipboard"));
@@ -110,8 +114,9 @@ private Q_SLOTS:
             QCOMPARE(g->verticalHeader()->defaultSectionSize(), 18);
             QCOMPARE(g->verticalHeader()->width(), 109);
         }
-        for (const char* name : {"pnTitulo", "sgAlineacion", "spDivisor", "pnPosibles", "sgPosibles",
-                                 "sbCopyAlignment", "SpeedButton1", "sbTerminar", "sbClear"})
+        for (const char* name :
+             {"pnTitulo", "sgAlineacion", "spDivisor", "pnPosibles", "sgPosibles",
+              "sbCopyAlignment", "SpeedButton1", "sbTerminar", "sbClear"})
             QVERIFY2(b->findChild<QWidget*>(QLatin1String(name)), name);
     }
 
@@ -119,10 +124,12 @@ private Q_SLOTS:
         AppFixture::loadAlignment(w, QStringLiteral("Begin CODE\nL1 AUGAUG\nEnd\n"));
         QVERIFY(w->sbBitOrder->isHidden());
         AppFixture::loadAlignment(w, Amino);
-        for (QToolButton* t : {w->sbBitOrder, w->sbCopyBitOrder, w->sbCopySequences}) QVERIFY(!t->isHidden());
+        for (QToolButton* t : {w->sbBitOrder, w->sbCopyBitOrder, w->sbCopySequences})
+            QVERIFY(!t->isHidden());
         QCOMPARE(w->sbBitOrder->text(), QStringLiteral("&Finding sequences"));
         QCOMPARE(w->sbBitOrder->toolTip(), QStringLiteral("Bit order by columns"));
-        QCOMPARE(w->sbCopySequences->toolTip(), QStringLiteral("Copy the bit order to the end of 'Alignment Data'"));
+        QCOMPARE(w->sbCopySequences->toolTip(),
+                 QStringLiteral("Copy the bit order to the end of 'Alignment Data'"));
     }
 
     void opensOnTheWindowsAlignment() {
@@ -139,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(b->selectedColumn(), 1);
         QCOMPARE(b->sgPosibles->model()->rowCount(), 23);
         QCOMPARE(b->sgPosibles->model()->columnCount(), 3);
-        QCOMPARE(b->sgPosibles->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2"));
+        QCOMPARE(b->sgPosibles->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("2"));
         QCOMPARE(b->noise, 12.0f);
     }
 
@@ -160,6 +168,16 @@ private Q_SLOTS:
         QCOMPARE(b->selectedColumn(), 1);
     }
 
+    void bothGridsScrollSidewaysTogether() {
+        QString wide = QStringLiteral("Begin AMINO\nA ");
+        wide += QString(300, QLatin1Char('K')) + QStringLiteral("\nEnd\n");
+        open(wide);
+        b->sgPosibles->horizontalScrollBar()->setValue(120);
+        QCOMPARE(b->sgAlineacion->horizontalScrollBar()->value(), 120);
+        b->sgAlineacion->horizontalScrollBar()->setValue(40);
+        QCOMPARE(b->sgPosibles->horizontalScrollBar()->value(), 40);
+    }
+
     void clickingASequenceColumnFindsIt() {
         open();
         click(b->sgPosibles, 3, 5);
@@ -174,14 +192,16 @@ private Q_SLOTS:
     }
 
     void copyButtonsPutTheGridsOnTheClipboard() {
-        open(QStringLiteral("Begin AMINO\nA -K\nB EK\nEnd\n"));
+        open(QStringLiteral("Begin AMINO\nA -K\nBé EK\nEnd\n"));
         click(b->sgAlineacion, 1, 1);
         QTest::mouseClick(b->sbCopyAlignment, Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Line name\t1\t2\r\nB\tE\tK\r\nA\t-\tK\r\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Line name\t1\t2\r\nBé\tE\tK\r\nA\t-\tK\r\n"));
         click(b->sgPosibles, 2, 1);
         QTest::mouseClick(b->SpeedButton1, Qt::LeftButton);
         const QString text = QGuiApplication::clipboard()->text();
-        QVERIFY(text.startsWith(QStringLiteral("\t1\t2\r\n\t\tK\r\n\t\t[1]\r\n\t\t[2]\r\n\t\t[+]\r\n\t\t\r\n")));
+        QVERIFY(text.startsWith(
+            QStringLiteral("\t1\t2\r\n\t\tK\r\n\t\t[1]\r\n\t\t[2]\r\n\t\t[+]\r\n\t\t\r\n")));
         QCOMPARE(text.count(QStringLiteral("\r\n")), 24);
     }
 
@@ -199,7 +219,8 @@ private Q_SLOTS:
         QCOMPARE(sequenceColumn(*b, 3).size(), 7);
         QTest::mouseClick(b->sbClear, Qt::LeftButton);
         for (int c = 1; c <= 3; ++c) QVERIFY(sequenceColumn(*b, c).isEmpty());
-        QCOMPARE(b->sgPosibles->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("3"));
+        QCOMPARE(b->sgPosibles->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("3"));
         QCOMPARE(b->sgAlineacion->model()->rowCount(), 7);
     }
 
@@ -208,8 +229,8 @@ private Q_SLOTS:
         QTest::mouseClick(w->sbCopyBitOrder, Qt::LeftButton);
         const QString header = QStringLiteral("=====  Order according to the column: 1  =====");
         QCOMPARE(linesFrom(w, header),
-                 (QStringList{header, "L1 \t KAE", "L2 \t EAE", "L3 \t -AE", "L4 \t DAD", "L5 \t EAW",
-                              "L6 \t AA-", "L7 \t AAK", "", ""}));
+                 (QStringList{header, "L1 \t KAE", "L2 \t EAE", "L3 \t -AE", "L4 \t DAD",
+                              "L5 \t EAW", "L6 \t AA-", "L7 \t AAK", "", ""}));
         click(b->sgAlineacion, 3, 2);
         QTest::mouseClick(w->sbCopyBitOrder, Qt::LeftButton);
         const QString header3 = QStringLiteral("=====  Order according to the column: 3  =====");
@@ -227,7 +248,8 @@ private Q_SLOTS:
         QTest::newRow("24 rows") << Amino << 24;
         QString all = QStringLiteral("Begin AMINO\n");
         const QString letters = QStringLiteral("KNRSIMTEDGVAYWCLFQHPtE");
-        for (qsizetype i = 0; i < letters.size(); ++i) all += QStringLiteral("L%1 %2\n").arg(i).arg(letters[i]);
+        for (qsizetype i = 0; i < letters.size(); ++i)
+            all += QStringLiteral("L%1 %2\n").arg(i).arg(letters[i]);
         QTest::newRow("all 21 letters: the grid grows") << all + QStringLiteral("End\n") << 25;
     }
     void copySequencesWritesEveryRow() {
