@@ -1,0 +1,125 @@
+// The bytes of an alignment file, taken as Open takes them: decoded, parsed
+// (checked against the plain reading of the rules), stepped through as the
+// work window's buttons step, counted, fixed and saved back.
+#include "PlainReading.h"
+
+#include "alignment/AlignmentFile.h"
+#include "alignment/AlignmentParser.h"
+#include "alignment/AlignmentState.h"
+#include "alignment/FixedList.h"
+#include "alignment/TextLines.h"
+#include "model/PropertyTable.h"
+
+#include <QStringDecoder>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& detail = QString()) {
+    std::fprintf(stderr, "fuzz_alignment_text: %s %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) fail(what);
+}
+
+// Every line break as the save writes it.
+QString withCrLf(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+            out += QLatin1String("\r\n");
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+void decodeAndSaveBack(const QByteArray& bytes, const DecodedText& decoded) {
+    // The encoding is UTF-8 exactly when Qt's own decoder finds no fault.
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(QByteArrayView(bytes).sliced(bom));
+    check((decoded.encoding == TextEncoding::Windows1252) == utf8.hasError(),
+          "the encoding differs from Qt's UTF-8 check");
+
+    // Pieces of any size that end at line breaks give the same text.
+    const qsizetype pieceSize = bytes.isEmpty() ? 1 : 1 + uchar(bytes.back()) % 64;
+    QString joined;
+    AlignmentFile::decodeInPieces(bytes, decoded.encoding, pieceSize,
+                                  [&](const QString& piece) { joined += piece; });
+    check(joined == decoded.text, "the text decoded in pieces differs");
+
+    // Saving the text unchanged keeps every character but the line breaks.
+    TextEncoding used = decoded.encoding;
+    const QByteArray saved = AlignmentFile::encode(decoded.text, decoded.encoding, &used);
+    check(used == decoded.encoding, "an unchanged text was saved in another encoding");
+    const DecodedText again = AlignmentFile::decode(saved);
+    check(again.encoding == decoded.encoding, "the saved text reads in another encoding");
+    if (again.text != withCrLf(decoded.text)) fail("the saved text reads differently");
+}
+
+// Walks lines and positions as the work window's buttons do, and checks
+// what the model would show at each.
+void walk(AlignmentState& state, const QByteArray& bytes) {
+    static const PropertyTable table = PropertyTable::builtIn();
+    FixedList fixed;
+    const int kind = state.alignmentKind();
+    const float thresholds[] = {0.0f, 2.5f, 50.0f, 100.0f};
+    for (int line = 0; line < std::min(state.lineCount(), 8); ++line) {
+        state.setCurrentLine(line);
+        state.setCurrentPosition(state.lineCount() ? 1 : 0);
+        for (int step = 0; step < 64; ++step) {
+            state.readCurrentCodon();
+            const QString codon = state.currentCodon();
+            if (state.currentPosition() <= state.lastValidPosition())
+                check(codon.size() == state.codonLength(), "a codon in range is short");
+            if (state.lineCount() >= 2 && !codon.isEmpty()) {
+                const float f =
+                    kind == 2 ? state.AminoFrequency(codon.front()) : state.CodonFrequency(codon);
+                check(f > 0.0f && f <= 1.0f, "the current codon's frequency is out of range");
+            }
+            const float t = thresholds[step % 4];
+            (void)(kind == 2 ? state.columnLetters(t).size() : state.columnCodons(t).size());
+            fixed.FixCodon(codon, 0, 0);
+            if (!state.canGoNext()) break;
+            state.setCurrentPosition(state.currentPosition() + 1);
+        }
+    }
+    (void)fixed.columnReport(kind, table);
+    (void)fixed.lineReport(kind, table);
+    fixed.undo(kind, table);
+
+    // The position field takes any text.
+    const QString entry = QString::fromLatin1(bytes.left(12));
+    const int p = state.positionFromEntry(entry);
+    check(p <= std::max(1, state.positionCount()), "the position field goes past the end");
+    state.setCurrentPosition(p);
+    state.readCurrentCodon();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const DecodedText decoded = AlignmentFile::decode(bytes);
+    decodeAndSaveBack(bytes, decoded);
+
+    const PlainReading::Reading plain = PlainReading::read(decoded.text);
+    const PlainReading::Reading parsed = PlainReading::readByParser(decoded.text);
+    const QString d = PlainReading::difference(parsed, plain);
+    if (!d.isEmpty()) fail("the parser differs from the plain reading:", d);
+
+    StringLines lines(decoded.text);
+    ParsedAlignment alignment = AlignmentParser::parse(lines, nullptr);
+    AlignmentState state;
+    state.applyParse(std::move(alignment));
+    walk(state, bytes);
+    state.reset();
+    return 0;
+}
