@@ -1,6 +1,7 @@
 #include "app/TfmHyperCubo.h"
 
 #include "alignment/AlignmentParser.h"
+#include "app/AminoCodeModel.h"
 #include "app/DocumentLines.h"
 #include "app/Emboss.h"
 #include "app/FlowLayout.h"
@@ -109,7 +110,12 @@ void TfmHyperCubo::buildControls() {
     modelLayout->setContentsMargins(0, 0, 0, 0);
     modelLayout->setSpacing(0);
     modelLayout->addWidget(buildAnalysisPanel());
-    modelLayout->addWidget(buildModelArea(), 1);
+    auto* modelRow = new QHBoxLayout;
+    modelRow->setContentsMargins(0, 0, 0, 0);
+    modelRow->setSpacing(0);
+    modelRow->addWidget(buildAminoPanel());
+    modelRow->addWidget(buildModelArea(), 1);
+    modelLayout->addLayout(modelRow, 1);
     pcCubo->addTab(tsAlineacion, QStringLiteral("Alignment Data"));
     pcCubo->addTab(tsCubo, QStringLiteral("Model"));
     layout->addWidget(pcCubo);
@@ -493,7 +499,7 @@ void TfmHyperCubo::HighlightPass(SceneRenderer& r) {
             MarkColumnAminos(false, &r);
         } else if (!alignment.currentCodon().isEmpty()) {
             // Without a current letter there is nothing to light.
-            for (const QString& c : table().codonsStartingWithAmino(alignment.currentCodon().front()))
+            for (const QString& c : codonsCodingFor(alignment.currentCodon().front()))
                 r.HighlightCodon(c, style.ColorVecinos1Bit, style.ColorVecinos2Bit);
         }
     } else if (column) {
@@ -515,8 +521,9 @@ void TfmHyperCubo::MarkColumnCodons(bool fix, SceneRenderer* r) {
 }
 
 void TfmHyperCubo::MarkColumnAminos(bool fix, SceneRenderer* r) {
-    for (QChar letter : alignment.columnLetters(noiseThreshold))
-        for (const QString& c : table().codonsStartingWithAmino(letter)) {
+    // The letters are those the definition grid lists for the lines.
+    for (QChar letter : aminoCodeModel->definition().columnLetters(noiseThreshold, alignment))
+        for (const QString& c : codonsCodingFor(letter)) {
             if (fix)
                 FixCodon(c);
             else if (r)
@@ -633,8 +640,9 @@ void TfmHyperCubo::ModelMouseMove(int x, int y) {
 
 void TfmHyperCubo::ModelClick() {
     if (alignment.alignmentKind() == 2 && cbAnalizarAmino->isChecked())
-        return; // the codon goes to the definition grid, not to the fixed list
-    FixCodon(hoveredCodon);
+        defineHoveredCodon();
+    else
+        FixCodon(hoveredCodon);
 }
 
 // ------------------------------------------------------------ parsing
@@ -694,12 +702,17 @@ void TfmHyperCubo::cbNombresAlineacionChange() {
     cbNombresAlineacion->showCurrentName(LineNamesHint);
     edPosicion->setText(QString::number(alignment.currentPosition()));
     ShowCurrentCodon();
+    if (alignment.alignmentKind() == 2 && cbAnalizarAmino->isChecked())
+        setAminoGridRow(line + 1);
 }
 
 void TfmHyperCubo::ShowCurrentCodon() {
     alignment.readCurrentCodon();
     pnCodonActual->setText(alignment.currentCodon());
-    DrawModel();
+    if (alignment.alignmentKind() == 2)
+        FillAminoGrid(); // it ends with the redraw
+    else
+        DrawModel();
 }
 
 void TfmHyperCubo::sbAnteriorClick() {

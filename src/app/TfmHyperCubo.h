@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class AminoCodeModel;
 class Canvas;
 class ModelImage;
 class nxSCoord3D;
@@ -23,6 +24,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QScrollBar;
+class QTableView;
 class QTabWidget;
 class QToolButton;
 class TAntialiasedLine;
@@ -191,6 +193,24 @@ public:
 
     const PropertyTable& table() const;
 
+    // --- amino-acid definition -----------------------------------------
+    QFrame* pnAnalizarAmino = nullptr;
+    QToolButton* sbCopiarAnalisis = nullptr;
+    QTableView* sgAminoCode = nullptr;
+    AminoCodeModel* aminoCodeModel = nullptr;
+    void cbAnalizarAminoClick();
+    void FillAminoGrid();
+    void sgAminoCodeSelectCell(int column, int row);
+    void sbCopiarAnalisisClick();
+    // The grid's current row, 1 ... lines (1 when it has none yet).
+    int aminoGridRow() const;
+    // Makes the row current; when that changes the row, the cell selection runs.
+    void setAminoGridRow(int row);
+    // A model click while defining: the hovered codon goes into the current row.
+    void defineHoveredCodon();
+    // The codons of an amino-acid letter, in property-table row order.
+    QStringList codonsCodingFor(QChar letter) const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -204,6 +224,8 @@ private:
     void applyLayout(int kind);
     SceneOptions sceneOptions() const;
     void HighlightPass(SceneRenderer& renderer);
+    QWidget* buildAminoPanel();
+    bool m_movingAminoRow = false; // the grid's row follows the line; no cell selection
 
     QWidget* m_content = nullptr;
     bool m_shown = false;
