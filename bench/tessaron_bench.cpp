@@ -15,6 +15,7 @@
 #include "view/TAntialiasedLine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -274,6 +275,71 @@ BENCHMARK(BM_NextPositionColumnView)
     ->Args({1, 0})
     ->Args({0, 1600})
     ->Args({1, 1600})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// Next position in a 10,000-line amino-acid alignment, in a work window of
+// its own: with defining:1 the "&Defining" panel is shown (its grid is
+// refilled and repainted at every step, the Selected view with both
+// neighbour switches off, as checking the box leaves them); with defining:0
+// the same view without the panel (the grid is refilled all the same).
+// With repaint:1 the event loop's repaint of the widgets is timed too.
+void BM_NextPositionAmino(benchmark::State& state) {
+    static TfmHyperCubo* window = [] {
+        columnViewWindow(); // the program's windows
+        fmTessaron->New1Click();
+        QCoreApplication::processEvents();
+        fmTessaron->ApplicationIdle();
+        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+        if (!w) return w;
+        w->reAlineacionUsuario->setPlainText(
+            GeneratedAlignment(WindowLines, WindowLetters, 1, GeneratedAlignment::Kind::Amino).text());
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        w->pcCubo->setCurrentWidget(w->tsCubo);
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    TfmHyperCubo* w = window;
+    if (!w || w->alignment.alignmentKind() != 2 || w->alignment.lineCount() != WindowLines) {
+        state.SkipWithError("the work window did not take the amino-acid alignment");
+        return;
+    }
+    const bool defining = state.range(0) != 0;
+    const bool withRepaint = state.range(1) != 0;
+    w->cbAnalizarAmino->setChecked(defining);
+    w->cbVecino1Bit->setChecked(false);
+    w->cbVecino2Bit->setChecked(false);
+    w->rbSeleccion->setChecked(true);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+        if (withRepaint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
+    state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
+                   " amino acids, picture " + std::to_string(picture.width()) + "x" +
+                   std::to_string(picture.height()) + (defining ? ", Defining panel shown" : "") +
+                   (withRepaint ? ", widget repaint timed" : ""));
+}
+BENCHMARK(BM_NextPositionAmino)
+    ->ArgNames({"defining", "repaint"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);

@@ -17,26 +17,21 @@ void AminoDefinition::fill(const AlignmentState& alignment, const QString& posit
 }
 
 QChar AminoDefinition::letter(int line) const {
-    if (line < 0 || line >= lineCount() || m_letters[line] == 0)
-        return QChar();
+    if (line < 0 || line >= lineCount() || m_letters[line] == 0) return QChar();
     return QChar(char16_t(quint8(m_letters[line])));
 }
 
 QString AminoDefinition::cell(int column, int row) const {
-    if (row == 0)
-        return column == 0 ? m_header : QStringLiteral("Codon");
+    if (row == 0) return column == 0 ? m_header : QStringLiteral("Codon");
     const int line = row - 1;
-    if (line < 0 || line >= lineCount())
-        return QString();
-    if (column == 1)
-        return codon(line);
+    if (line < 0 || line >= lineCount()) return QString();
+    if (column == 1) return codon(line);
     const QChar c = letter(line);
     return c.isNull() ? QStringLiteral("  ") : QStringLiteral("  ") + c;
 }
 
 void AminoDefinition::setCodon(int line, const QString& codon) {
-    if (line < 0 || line >= lineCount())
-        return;
+    if (line < 0 || line >= lineCount()) return;
     if (codon.isEmpty())
         m_codons.remove(line);
     else
@@ -45,13 +40,11 @@ void AminoDefinition::setCodon(int line, const QString& codon) {
 
 QString AminoDefinition::columnLetters(float threshold, const AlignmentState& counts) const {
     QString out;
-    if (threshold == 100.0f)
-        return out;
+    if (threshold == 100.0f) return out;
     std::array<bool, 256> handled{};
     for (char c : m_letters) {
         const auto l = quint8(c);
-        if (l == 0 || handled[l])
-            continue;
+        if (l == 0 || handled[l]) continue;
         handled[l] = true;
         const QChar letter(char16_t{l});
         if (AlignmentState::passesNoise(counts.AminoFrequency(letter), threshold))

@@ -39,6 +39,6 @@ public:
 
 private:
     QString m_header;
-    QByteArray m_letters; // one per line, '\0' when the line has none
+    QByteArray m_letters;         // one per line, '\0' when the line has none
     QHash<int, QString> m_codons; // few are defined; refilling stays cheap
 };

@@ -21,8 +21,7 @@ void AminoCodeModel::fill(const AlignmentState& alignment, const QString& positi
 }
 
 void AminoCodeModel::setCodon(int gridRow, const QString& codon) {
-    if (gridRow < 1 || gridRow > m_definition.lineCount())
-        return;
+    if (gridRow < 1 || gridRow > m_definition.lineCount()) return;
     m_definition.setCodon(gridRow - 1, codon);
     const QModelIndex i = index(gridRow - 1, 1);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
@@ -32,19 +31,19 @@ int AminoCodeModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_definition.rowCount() - 1;
 }
 
-int AminoCodeModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int AminoCodeModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant AminoCodeModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_definition.cell(index.column(), index.row() + 1);
     case Qt::BackgroundRole:
         // The letter column is a fixed column, in the colour of the header.
-        if (index.column() == 0)
-            return QColor(240, 240, 240);
+        if (index.column() == 0) return QColor(240, 240, 240);
         return {};
     default:
         return {};
@@ -65,8 +64,7 @@ Qt::ItemFlags AminoCodeModel::flags(const QModelIndex& index) const {
 }
 
 bool AminoCodeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     setCodon(index.row() + 1, value.toString());
     return true;
 }

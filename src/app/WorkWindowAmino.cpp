@@ -1,6 +1,7 @@
 // The work window's amino-acid definition: the "&Defining" box, the panel at
 // the left of the model with its grid, and the "Copy co&lums" report.
 
+#include "app/AminoCodeDelegate.h"
 #include "app/AminoCodeModel.h"
 #include "app/Emboss.h"
 #include "app/ModelImage.h"
@@ -13,8 +14,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -32,7 +33,8 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
     sbCopiarAnalisis = new QToolButton(pnAnalizarAmino);
     sbCopiarAnalisis->setObjectName(QStringLiteral("sbCopiarAnalisis"));
     sbCopiarAnalisis->setText(QStringLiteral("Copy co&lums"));
-    sbCopiarAnalisis->setToolTip(QStringLiteral("Copy these colums to the end of 'Alignment Data'"));
+    sbCopiarAnalisis->setToolTip(
+        QStringLiteral("Copy these colums to the end of 'Alignment Data'"));
     sbCopiarAnalisis->setFont(arialFont(11, true));
     sbCopiarAnalisis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(sbCopiarAnalisis, &QToolButton::clicked, this, [this] { sbCopiarAnalisisClick(); });
@@ -42,6 +44,7 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
     sgAminoCode = new QTableView(pnAnalizarAmino);
     sgAminoCode->setObjectName(QStringLiteral("sgAminoCode"));
     sgAminoCode->setModel(aminoCodeModel);
+    sgAminoCode->setItemDelegate(new AminoCodeDelegate(sgAminoCode));
     sgAminoCode->verticalHeader()->hide();
     QHeaderView* header = sgAminoCode->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -56,7 +59,8 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
     sgAminoCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgAminoCode->setSelectionMode(QAbstractItemView::SingleSelection);
     sgAminoCode->setSelectionBehavior(QAbstractItemView::SelectItems);
-    sgAminoCode->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+    sgAminoCode->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::AnyKeyPressed |
                                  QAbstractItemView::EditKeyPressed);
     sgAminoCode->setFont(arialFont(12, true));
     sgAminoCode->setWordWrap(false);
@@ -81,13 +85,10 @@ void TfmHyperCubo::cbAnalizarAminoClick() {
     pnAnalizarAmino->setVisible(shown);
     // The model image is narrower or wider now: let it take its new size at
     // once, then centre the model on it again and redraw.
-    if (QLayout* l = tsCubo->layout())
-        l->activate();
-    if (modelCanvas && modelImage->size() != modelCanvas->size())
-        FormResize();
+    if (QLayout* l = tsCubo->layout()) l->activate();
+    if (modelCanvas && modelImage->size() != modelCanvas->size()) FormResize();
     sbMoverIzqDerChange();
-    if (!shown)
-        return;
+    if (!shown) return;
     cbVecino1Bit->setChecked(false);
     cbVecino2Bit->setChecked(false);
     rbSeleccion->setChecked(true);
@@ -109,8 +110,7 @@ void TfmHyperCubo::FillAminoGrid() {
 
 void TfmHyperCubo::sgAminoCodeSelectCell(int /*column*/, int row) {
     const AminoDefinition& grid = aminoCodeModel->definition();
-    if (row <= 0 || grid.rowCount() < 2 || row - 1 >= cbNombresAlineacion->count())
-        return;
+    if (row <= 0 || grid.rowCount() < 2 || row - 1 >= cbNombresAlineacion->count()) return;
     {
         const QSignalBlocker block(cbNombresAlineacion);
         cbNombresAlineacion->setCurrentIndex(row - 1);
@@ -127,13 +127,14 @@ int TfmHyperCubo::aminoGridRow() const {
 }
 
 void TfmHyperCubo::setAminoGridRow(int row) {
-    if (row < 1 || row > aminoCodeModel->rowCount() || row == aminoGridRow())
-        return;
+    if (row < 1 || row > aminoCodeModel->rowCount() || row == aminoGridRow()) return;
     const int column = std::max(0, sgAminoCode->currentIndex().column());
     sgAminoCode->setCurrentIndex(aminoCodeModel->index(row - 1, column));
 }
 
-void TfmHyperCubo::defineHoveredCodon() { aminoCodeModel->setCodon(aminoGridRow(), hoveredCodon); }
+void TfmHyperCubo::defineHoveredCodon() {
+    aminoCodeModel->setCodon(aminoGridRow(), hoveredCodon);
+}
 
 void TfmHyperCubo::sbCopiarAnalisisClick() {
     appendReportLines(aminoCodeModel->definition().report());

@@ -56,9 +56,8 @@ private Q_SLOTS:
 
     void nothingDefinedListsEveryRowWithNothingAfterTheBlanks() {
         const AminoDefinition d = filled({"KL", "TL"}, 2);
-        QCOMPARE(d.report(),
-                 QStringList({"", "", "-----  Analyzed column:  [2]  -----", "AMINO  CODON",
-                              "  L    ", "  L    ", ""}));
+        QCOMPARE(d.report(), QStringList({"", "", "-----  Analyzed column:  [2]  -----",
+                                          "AMINO  CODON", "  L    ", "  L    ", ""}));
     }
 
     void refillingEmptiesTheCodons() {

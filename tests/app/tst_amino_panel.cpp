@@ -61,7 +61,8 @@ class TestAminoPanel : public QObject {
         return w->aminoCodeModel->definition().cell(1, gridRow);
     }
     void clickGridRow(int gridRow, int column = 1) {
-        const QRect cell = w->sgAminoCode->visualRect(w->aminoCodeModel->index(gridRow - 1, column));
+        const QRect cell =
+            w->sgAminoCode->visualRect(w->aminoCodeModel->index(gridRow - 1, column));
         QTest::mouseClick(w->sgAminoCode->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void startDefining() {
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(w->rbSeleccion->isChecked());
         // The panel stands at the left of the model, which is narrower and
         // centred again at once.
-        QVERIFY(w->pnAnalizarAmino->geometry().right() < w->modelImage->mapTo(w->tsCubo, QPoint()).x());
+        QVERIFY(w->pnAnalizarAmino->geometry().right() <
+                w->modelImage->mapTo(w->tsCubo, QPoint()).x());
         const int narrow = w->modelCanvas->width();
         QCOMPARE(narrow, w->modelImage->width());
         QVERIFY(narrow < wide);
@@ -136,8 +138,7 @@ private Q_SLOTS:
         QCOMPARE(w->aminoCodeModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Codon"));
         QStringList letters;
-        for (int r = 0; r < 3; ++r)
-            letters << w->aminoCodeModel->index(r, 0).data().toString();
+        for (int r = 0; r < 3; ++r) letters << w->aminoCodeModel->index(r, 0).data().toString();
         QCOMPARE(letters, QStringList({"  K", "  N", "  -"}));
         // Only the codon column takes typing.
         QVERIFY(!(w->aminoCodeModel->index(0, 0).flags() & Qt::ItemIsEditable));
@@ -220,9 +221,9 @@ private Q_SLOTS:
         w->aminoCodeModel->setCodon(1, QStringLiteral("AAA"));
         QTest::mouseClick(w->sbCopiarAnalisis, Qt::LeftButton);
         const QStringList text = w->reAlineacionUsuario->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(text.mid(5), QStringList({"", "", "-----  Analyzed column:  [2]  -----",
-                                           "AMINO  CODON", "  K    AAA", "  N    ", "  -    ", "",
-                                           ""}));
+        QCOMPARE(text.mid(5),
+                 QStringList({"", "", "-----  Analyzed column:  [2]  -----", "AMINO  CODON",
+                              "  K    AAA", "  N    ", "  -    ", "", ""}));
         QCOMPARE(w->alignment.alignmentKind(), 2);
         QVERIFY(w->cbAnalizarAmino->isChecked());
         QCOMPARE(codonCell(1), QStringLiteral("AAA"));
