@@ -4,9 +4,12 @@
 #include "app/EditorText.h"
 #include "app/Emboss.h"
 #include "app/ErrorReport.h"
+#include "app/Manual.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
+#include "app/TfmAcercaDe.h"
 #include "app/TfmColoresCubo.h"
+#include "app/TfmFormato.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmPregunta.h"
 #include "app/UserSeam.h"
@@ -855,8 +858,16 @@ void TfmTessaron::Properties1Click() {}
 
 void TfmTessaron::sbToolbarClick() { pcPrincipal->setVisible(pcPrincipal->isHidden()); }
 
-void TfmTessaron::Format1Click() {}
+void TfmTessaron::Format1Click() {
+    // Not modal: it stays above the other windows while the user works on.
+    if (fmFormato->isMinimized())
+        fmFormato->showNormal();
+    else
+        fmFormato->show();
+    fmFormato->raise();
+    fmFormato->activateWindow();
+}
 
-void TfmTessaron::Help1Click() {}
+void TfmTessaron::Help1Click() { Manual::open(); }
 
-void TfmTessaron::About1Click() {}
+void TfmTessaron::About1Click() { userSeam().execModal(*fmAcercaDe); }
