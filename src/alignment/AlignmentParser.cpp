@@ -74,7 +74,7 @@ bool equalsLower(QStringView line, QLatin1StringView keyword) {
 // Filters one data text into `out`; reports rejected printable characters.
 // In nucleotide data, runs of sixteen letters of the alphabet are taken at once.
 QByteArray filterData(QStringView data, const std::array<unsigned char, 128>& classes,
-                      bool nucleotides, SequenceStore& store, const QString& name,
+                      bool nucleotides, SequenceStore& store, const QString& name, int line,
                       const std::function<void(const DataError&)>& onError) {
     char* const dst = store.reserve(std::max<qsizetype>(data.size(), 1));
     qsizetype accepted = 0;
@@ -86,7 +86,8 @@ QByteArray filterData(QStringView data, const std::array<unsigned char, 128>& cl
         dst[accepted] = char(c);
         accepted += k == Accept;
         if (k == Report && onError)
-            onError(DataError{QChar(c), int(std::min<qsizetype>(accepted + 1, INT_MAX)), name});
+            onError(DataError{QChar(c), int(std::min<qsizetype>(accepted + 1, INT_MAX)), name,
+                              line});
     };
 #if defined(__SSE2__)
     if (nucleotides) {
@@ -174,8 +175,10 @@ ParsedAlignment parse(TextLines& lines, const std::function<void(const DataError
         if (blank < 0)
             continue;
         const QString name = l.left(blank).toString();
+        const int line = int(std::min<qsizetype>(result.lineNames.size(), INT_MAX));
         result.lineNames.append(name);
-        QByteArray sequence = filterData(l.mid(blank + 1), classes, kind != 2, *store, name, onError);
+        QByteArray sequence =
+            filterData(l.mid(blank + 1), classes, kind != 2, *store, name, line, onError);
         shortest = std::min(shortest, sequence.size());
         result.lineSequences.push_back(std::move(sequence));
     }

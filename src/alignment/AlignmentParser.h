@@ -53,6 +53,7 @@ struct DataError {
     QChar symbol;
     int position = 0; // count of accepted letters before it, plus one
     QString lineName;
+    int line = 0; // which of the alignment's lines, from 0
 
     QString title() const { return QStringLiteral("Data error!"); }
     QString message() const;

@@ -2,6 +2,7 @@
 
 #include "alignment/AlignmentParser.h"
 #include "app/AminoCodeModel.h"
+#include "app/DataErrorMessages.h"
 #include "app/DocumentLines.h"
 #include "app/Emboss.h"
 #include "app/FlowLayout.h"
@@ -660,13 +661,10 @@ void TfmHyperCubo::pcCuboChange() {
 
 void TfmHyperCubo::ParseAlignment() {
     DocumentLines lines(*reAlineacionUsuario->document());
-    auto onError = [](const DataError& e) {
-        if (dataErrorSink)
-            dataErrorSink(e.title(), e.message());
-        else
-            askQuestion(e.title(), e.message(), false, true, false);
-    };
-    ParsedAlignment parsed = AlignmentParser::parse(lines, onError);
+    // The messages of this parse, with the choice to silence the rest.
+    DataErrorMessages messages(dataErrorSink);
+    ParsedAlignment parsed =
+        AlignmentParser::parse(lines, [&messages](const DataError& e) { messages.report(e); });
     if (!parsed.linesBuilt) {
         alignment.reset();
         return;
@@ -690,6 +688,7 @@ void TfmHyperCubo::ParseAlignment() {
         for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->show();
     cbNombresAlineacionChange();
     cbAnalizarAmino->setEnabled(alignment.alignmentKind() == 2);
+    messages.finish(); // over the new picture
 }
 
 // ------------------------------------------------------------ navigation

@@ -2,10 +2,41 @@
 
 #include "app/UserSeam.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 TfmPregunta* fmPregunta = nullptr;
+
+namespace {
+
+constexpr int Margin = 16;
+constexpr int ButtonsWidth = 345; // the row of the three buttons, margins included
+
+// The text broken into lines no wider than `width`: at blanks where it can,
+// anywhere inside a word too long for a line (a long line name, say).
+QString wrapped(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) lines.append(QString());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 TfmPregunta::TfmPregunta(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -19,6 +50,10 @@ TfmPregunta::TfmPregunta(QWidget* parent)
     lbLetreroT = m_message.dark;
     lbLetreroS->setObjectName(QStringLiteral("lbLetreroS"));
     lbLetreroT->setObjectName(QStringLiteral("lbLetreroT"));
+    cbNoMostrar = new QCheckBox(this);
+    cbNoMostrar->setObjectName(QStringLiteral("cbNoMostrar"));
+    cbNoMostrar->setFont(arialFont(12));
+    cbNoMostrar->hide();
     auto button = [this](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -39,13 +74,46 @@ TfmPregunta::TfmPregunta(QWidget* parent)
 void TfmPregunta::SetQuestion(const QString& title, const QString& message, bool showCancel,
                               bool showYes, bool showNo) {
     setWindowTitle(title);
-    m_message.setText(message);
+    m_text = message;
     sbCancelar->setVisible(showCancel);
     sbSi->setVisible(showYes);
     sbNo->setVisible(showNo);
+    cbNoMostrar->setChecked(false);
+    cbNoMostrar->hide();
+    fitToMessage();
 }
 
-QString TfmPregunta::message() const { return lbLetreroT->text(); }
+void TfmPregunta::SetCheckBox(const QString& caption) {
+    cbNoMostrar->setText(caption);
+    cbNoMostrar->setChecked(false);
+    cbNoMostrar->show();
+    fitToMessage();
+}
+
+void TfmPregunta::fitToMessage() {
+    const QFont font = lbLetreroT->font();
+    // As wide as the message on one line, within the dialog's bounds; the
+    // embossed copy needs one pixel more.
+    const int natural = int(std::ceil(QFontMetricsF(font).horizontalAdvance(m_text))) + 1;
+    int width = std::clamp(natural + 2 * Margin, ButtonsWidth, MaximumWidth);
+    if (!cbNoMostrar->isHidden())
+        width = std::clamp(cbNoMostrar->sizeHint().width() + 2 * Margin, width, MaximumWidth);
+    m_message.setText(wrapped(m_text, font, width - 2 * Margin - 1));
+    int y = Margin + lbLetreroT->height() + 1;
+    if (!cbNoMostrar->isHidden()) {
+        y += 12;
+        cbNoMostrar->setGeometry(Margin, y, width - 2 * Margin, cbNoMostrar->sizeHint().height());
+        y += cbNoMostrar->height() + 8;
+    } else {
+        y = std::max(y + 16, 64); // one line of message leaves the buttons where they were
+    }
+    // The buttons keep their places in their row; the row stays centred.
+    const int shift = (width - ButtonsWidth) / 2;
+    sbCancelar->move(16 + shift, y);
+    sbSi->move(136 + shift, y);
+    sbNo->move(256 + shift, y);
+    setFixedSize(width, y + 25 + 5);
+}
 
 int TfmPregunta::ShowModal() {
     setResult(Yes);

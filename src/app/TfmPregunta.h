@@ -4,10 +4,12 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QPushButton;
 
 // The question dialog: a title, an embossed message and up to three buttons.
-// Cancel gives 1, Yes 2, No 3; the close box gives 2 as well.
+// Cancel gives 1, Yes 2, No 3; the close box gives 2 as well. The dialog
+// grows to show the whole message, wrapped.
 class TfmPregunta : public QDialog {
     Q_OBJECT
 public:
@@ -17,13 +19,20 @@ public:
 
     void SetQuestion(const QString& title, const QString& message, bool showCancel, bool showYes,
                      bool showNo);
+    // After SetQuestion: shows the check box, unticked, with this caption,
+    // between the message and the buttons. SetQuestion hides it again.
+    void SetCheckBox(const QString& caption);
     // Shows the dialog modally; returns 1, 2 or 3.
     int ShowModal();
 
-    QString message() const;
+    QString message() const { return m_text; }
+
+    // The widest the dialog grows before it wraps the message.
+    static constexpr int MaximumWidth = 520;
 
     QLabel* lbLetreroS = nullptr;
     QLabel* lbLetreroT = nullptr;
+    QCheckBox* cbNoMostrar = nullptr;
     QPushButton* sbCancelar = nullptr;
     QPushButton* sbSi = nullptr;
     QPushButton* sbNo = nullptr;
@@ -35,7 +44,11 @@ public:
     void reject() override { done(Yes); } // the close box
 
 private:
+    // Wraps the message and places the check box and buttons below it.
+    void fitToMessage();
+
     EmbossedLabel m_message;
+    QString m_text;
 };
 
 extern TfmPregunta* fmPregunta;

@@ -3,20 +3,24 @@
 
 #include "AppFixture.h"
 
+#include "app/DataErrorMessages.h"
 #include "app/FlowLayout.h"
 #include "app/LineSelector.h"
 #include "app/ModelImage.h"
 #include "app/TfmHyperCubo.h"
+#include "app/TfmPregunta.h"
 #include "app/TfmTessaron.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -208,6 +212,145 @@ private Q_SLOTS:
         // It stops at the first name that is wide enough.
         QVERIFY(LineSelector::widestName(font, names, 50) >= 50);
         QCOMPARE(LineSelector::widestName(font, {}, 50), 0);
+    }
+
+    // ------------------------------------------------------------ data errors
+
+    void theQuestionShowsItsWholeMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<bool>("keepsItsSize");
+        QTest::newRow("a short question")
+            << "Save the alingment data from: Work[3]?" << false << true;
+        QTest::newRow("a data error, wider")
+            << "The simbol: x  at position:9  in Seq1 was ignored. It represents lose of data."
+            << false << false;
+        QTest::newRow("a long line name without a blank")
+            << "The simbol: N  at position:1200  in "
+               "gi|156877|gb|M17836.1|HUMSERALB_Human_serum_albumin_precursor_mRNA_complete_cds"
+               "_and_more_of_its_very_long_description_here was ignored. It represents lose of "
+               "data."
+            << true << false;
+    }
+    void theQuestionShowsItsWholeMessage() {
+        QFETCH(QString, message);
+        QFETCH(bool, wraps);
+        QFETCH(bool, keepsItsSize);
+        for (bool box : {false, true}) {
+            fmPregunta->SetQuestion(QStringLiteral("Data error!"), message, false, true, true);
+            if (box) fmPregunta->SetCheckBox(DataErrorMessages::checkBoxCaption());
+            QCOMPARE(fmPregunta->message(), message);
+            const QRect dialog = fmPregunta->rect();
+            QVERIFY(dialog.width() >= 345 && dialog.width() <= TfmPregunta::MaximumWidth);
+            const QFontMetrics metrics(fmPregunta->lbLetreroT->font());
+            for (const QLabel* label : {fmPregunta->lbLetreroS, fmPregunta->lbLetreroT}) {
+                QVERIFY(dialog.contains(label->geometry()));
+                QCOMPARE(label->size(), label->sizeHint());
+                QString shown = label->text();
+                // Every letter is shown; lines break at blanks or inside a word.
+                QCOMPARE(shown.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                         QString(message).remove(QLatin1Char(' ')));
+                for (const QString& line : label->text().split(QLatin1Char('\n')))
+                    QVERIFY(metrics.horizontalAdvance(line) <= label->width());
+            }
+            QCOMPARE(fmPregunta->lbLetreroT->text().contains(QLatin1Char('\n')), wraps);
+            int below = fmPregunta->lbLetreroT->geometry().bottom();
+            if (box) {
+                QVERIFY(fmPregunta->cbNoMostrar->isVisibleTo(fmPregunta));
+                QVERIFY(dialog.contains(fmPregunta->cbNoMostrar->geometry()));
+                QVERIFY(fmPregunta->cbNoMostrar->width() >=
+                        fmPregunta->cbNoMostrar->sizeHint().width());
+                QVERIFY(fmPregunta->cbNoMostrar->y() > below);
+                below = fmPregunta->cbNoMostrar->geometry().bottom();
+            } else {
+                QVERIFY(!fmPregunta->cbNoMostrar->isVisibleTo(fmPregunta));
+            }
+            for (const QPushButton* b :
+                 {fmPregunta->sbCancelar, fmPregunta->sbSi, fmPregunta->sbNo}) {
+                QVERIFY(dialog.contains(b->geometry()));
+                QVERIFY(b->y() > below);
+            }
+            // The buttons keep their places in their row.
+            QCOMPARE(fmPregunta->sbSi->x() - fmPregunta->sbCancelar->x(), 120);
+            QCOMPARE(fmPregunta->sbNo->x() - fmPregunta->sbSi->x(), 120);
+            if (!box) // as it always was, when the message fits
+                QCOMPARE(fmPregunta->size() == QSize(345, 94), keepsItsSize);
+        }
+    }
+
+    void aTickedBoxCountsTheRestOfTheParse_data() {
+        QTest::addColumn<int>("tickAt"); // 0: never
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("summary");
+        // 91 letters, 13 in each of 7 lines.
+        QTest::newRow("never") << 0 << 91 << "";
+        QTest::newRow("at the first") << 1 << 1 << "90 more letters were ignored in 7 lines";
+        QTest::newRow("at the last of a line")
+            << 13 << 13 << "78 more letters were ignored in 6 lines";
+        QTest::newRow("at the first of a line")
+            << 14 << 14 << "77 more letters were ignored in 6 lines";
+        QTest::newRow("at the last") << 91 << 91 << "";
+    }
+    void aTickedBoxCountsTheRestOfTheParse() {
+        QFETCH(int, tickAt);
+        QFETCH(int, shown);
+        QFETCH(QString, summary);
+        TfmHyperCubo* w = f->window();
+        for (int i = 1; i <= tickAt; ++i) f->seam.checkBoxAnswers.push_back(i == tickAt);
+        AppFixture::loadAlignment(w, fixture("ambiguity-letters.txt"));
+        const QList<ScriptedSeam::Question>& q = f->seam.questions;
+        QCOMPARE(q.size(), shown + (summary.isEmpty() ? 0 : 1));
+        for (int i = 0; i < shown; ++i) {
+            QVERIFY(q[i].message.startsWith(QStringLiteral("The simbol: ")));
+            QCOMPARE(q[i].checkBox, QStringLiteral("Don't show the other messages of this text"));
+        }
+        if (!summary.isEmpty()) {
+            QCOMPARE(q.back().title, QStringLiteral("Data error!"));
+            QCOMPARE(q.back().message, summary);
+            QVERIFY(q.back().yes && !q.back().no && !q.back().cancel);
+            QVERIFY(q.back().checkBox.isEmpty());
+        }
+        // Nothing else changes: the letters are dropped all the same.
+        QCOMPARE(w->alignment.lineSequences().size(), size_t(12));
+        for (const QByteArray& line : w->alignment.lineSequences())
+            QCOMPARE(line.size(), 90 - 13 * (line.size() < 90));
+        // The choice holds for one parse: the next one asks again.
+        f->seam.questions.clear();
+        AppFixture::loadAlignment(w, fixture("ambiguity-letters.txt"));
+        QCOMPARE(f->seam.questions.size(), 91);
+    }
+
+    void theSummaryCountsLinesNotNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one letter in one line") << "Begin CODE\nA AXXA\nB AAAA\nEnd"
+                                                << "1 more letter was ignored in 1 line";
+        QTest::newRow("two lines of one name") << "Begin CODE\nA AXXA\nA AXXA\nEnd"
+                                               << "3 more letters were ignored in 2 lines";
+        QTest::newRow("amino acids") << "Begin AMINO\nA KaK\nB abK\nEnd"
+                                     << "2 more letters were ignored in 1 line";
+    }
+    void theSummaryCountsLinesNotNames() {
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        f->seam.checkBoxAnswers = {true};
+        AppFixture::loadAlignment(f->window(), text);
+        QCOMPARE(f->seam.questions.size(), 2);
+        QCOMPARE(f->seam.questions.back().message, summary);
+    }
+
+    void theCommandLinePrintsEveryMessage() {
+        // With a sink (the command line's), every message goes there; no
+        // dialog, no summary.
+        QStringList printed;
+        TfmHyperCubo::dataErrorSink = [&printed](const QString&, const QString& m) {
+            printed << m;
+        };
+        f->seam.checkBoxAnswers = {true};
+        AppFixture::loadAlignment(f->window(), fixture("ambiguity-letters.txt"));
+        TfmHyperCubo::dataErrorSink = nullptr;
+        QCOMPARE(printed.size(), 91);
+        QVERIFY(f->seam.questions.isEmpty());
     }
 
     void theDroppedListShowsAtMostSixteenLines_data() {

@@ -3,19 +3,22 @@
 // the windows as they really are. Run by scripts/window-shots under Xvfb.
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
-//                [--open FILE] [--dialog] [--popup]
+//                [--open FILE] [--dialog] [--summary] [--popup]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
 // the picture while the first modal question is on screen (a data error, say);
-// --popup takes it with the line selector dropped down.
+// --summary ticks the first question's check box unseen and takes the picture
+// of the next question; --popup takes it with the line selector dropped down.
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
+#include "app/TfmPregunta.h"
 #include "app/TfmTessaron.h"
 #include "app/UserSeam.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -48,7 +51,13 @@ void shoot() {
 class ShotSeam : public UserSeam {
 public:
     bool shootDialog = false;
+    bool tickFirst = false;
     int execModal(QDialog& d) override {
+        if (tickFirst) {
+            tickFirst = false;
+            if (auto* q = qobject_cast<TfmPregunta*>(&d)) q->cbNoMostrar->setChecked(true);
+            return 2;
+        }
         if (shootDialog && !shotTaken) {
             QTimer::singleShot(300, &d, [&d] {
                 shoot();
@@ -101,6 +110,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == QLatin1String("--dialog")) {
             seam.shootDialog = true;
+        } else if (a == QLatin1String("--summary")) {
+            seam.shootDialog = seam.tickFirst = true;
         } else if (a == QLatin1String("--popup")) {
             popup = true;
         } else {

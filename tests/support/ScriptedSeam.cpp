@@ -3,19 +3,23 @@
 #include "app/TfmPregunta.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 
-ScriptedSeam::ScriptedSeam() { setUserSeam(this); }
+ScriptedSeam::ScriptedSeam() {
+    setUserSeam(this);
+}
 
-ScriptedSeam::~ScriptedSeam() { setUserSeam(nullptr); }
+ScriptedSeam::~ScriptedSeam() {
+    setUserSeam(nullptr);
+}
 
 namespace {
 template <class T> std::optional<T> take(std::deque<T>& q) {
-    if (q.empty())
-        return std::nullopt;
+    if (q.empty()) return std::nullopt;
     T v = q.front();
     q.pop_front();
     return v;
@@ -25,11 +29,16 @@ template <class T> std::optional<T> take(std::deque<T>& q) {
 int ScriptedSeam::execModal(QDialog& dialog) {
     dialogsShown.append(dialog.objectName());
     if (auto* q = qobject_cast<TfmPregunta*>(&dialog)) {
+        const bool box = !q->cbNoMostrar->isHidden();
         questions.append({q->windowTitle(), q->message(), !q->sbCancelar->isHidden(),
-                          !q->sbSi->isHidden(), !q->sbNo->isHidden()});
+                          !q->sbSi->isHidden(), !q->sbNo->isHidden(),
+                          box ? q->cbNoMostrar->text() : QString()});
+        if (box && take(checkBoxAnswers).value_or(false)) q->cbNoMostrar->click();
         const int answer = take(questionAnswers).value_or(TfmPregunta::Yes);
-        QPushButton* button = answer == 1 ? q->sbCancelar : answer == 2 ? q->sbSi
-                              : answer == 3 ? q->sbNo : nullptr;
+        QPushButton* button = answer == 1   ? q->sbCancelar
+                              : answer == 2 ? q->sbSi
+                              : answer == 3 ? q->sbNo
+                                            : nullptr;
         if (button && !button->isHidden())
             button->click();
         else
@@ -66,8 +75,7 @@ std::optional<ModelFont> ScriptedSeam::chooseFont(QWidget*, const ModelFont& ini
 bool ScriptedSeam::choosePrinter(QWidget*, QPrinter& printer) {
     ++printRequests;
     const QString pdf = take(printAnswers).value_or(QString());
-    if (pdf.isEmpty())
-        return false;
+    if (pdf.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     return true;
@@ -81,8 +89,7 @@ void ScriptedSeam::messageBox(QWidget*, QMessageBox::Icon icon, const QString& c
 void ScriptedSeam::popupMenu(QMenu& menu, const QPoint&) {
     ++popups;
     const QString name = take(popupAnswers).value_or(QString());
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     for (QAction* a : menu.actions())
         if (a->objectName() == name) {
             a->trigger();

@@ -21,6 +21,7 @@ public:
         bool cancel = false;
         bool yes = false;
         bool no = false;
+        QString checkBox; // its caption when the dialog showed its check box
     };
     struct Message {
         QMessageBox::Icon icon;
@@ -43,7 +44,8 @@ public:
     // Answers, front first. Without one: questions are answered Yes (2),
     // other dialogs are closed with their close box, file choosers, colour,
     // font and print choosers are cancelled, pop-ups choose nothing.
-    std::deque<int> questionAnswers; // 1 Cancel, 2 Yes, 3 No, 0 the close box
+    std::deque<int> questionAnswers;  // 1 Cancel, 2 Yes, 3 No, 0 the close box
+    std::deque<bool> checkBoxAnswers; // for questions with a check box: tick it first
     std::deque<std::function<void(QDialog&)>> dialogActions;
     std::deque<QString> fileAnswers; // a path, or "" to cancel
     std::deque<std::optional<QColor>> colorAnswers;
