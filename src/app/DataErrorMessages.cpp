@@ -24,7 +24,8 @@ void DataErrorMessages::report(const DataError& e) {
     }
     if (m_silenced) {
         ++m_letters;
-        if (e.line != m_lastLine) ++m_lines;
+        if (e.line != m_lastLine)
+            ++m_lines;
         m_lastLine = e.line;
         return;
     }
@@ -37,7 +38,8 @@ void DataErrorMessages::report(const DataError& e) {
 }
 
 void DataErrorMessages::finish() {
-    if (m_letters == 0) return;
+    if (m_letters == 0)
+        return;
     askQuestion(QStringLiteral("Data error!"), summary(m_letters, m_lines), false, true, false);
     m_letters = m_lines = 0;
 }

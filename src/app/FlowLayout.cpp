@@ -18,22 +18,22 @@ void FlowLayout::addItem(QLayoutItem* item) {
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
-    if (index < 0 || index >= m_items.size()) return nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
     QLayoutItem* item = m_items.takeAt(index);
     invalidate();
     return item;
 }
 
-int FlowLayout::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
-}
+int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
 QSize FlowLayout::minimumSize() const {
     // As narrow as the widest item allows; as high as one row, since the
     // height that a width needs comes from heightForWidth.
     QSize size(0, m_minimumHeight);
     for (const QLayoutItem* item : m_items)
-        if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
+        if (!item->isEmpty())
+            size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -42,7 +42,8 @@ QSize FlowLayout::sizeHint() const {
     // Everything on one row.
     int width = 0, height = m_minimumHeight, n = 0;
     for (const QLayoutItem* item : m_items) {
-        if (item->isEmpty()) continue;
+        if (item->isEmpty())
+            continue;
         const QSize hint = item->sizeHint();
         width += hint.width() + (n++ ? spacing() : 0);
         height = std::max(height, hint.height());
@@ -71,7 +72,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply, int* rowsOut) const {
     QList<QList<Placed>> rows(1);
     int x = area.x();
     for (QLayoutItem* item : m_items) {
-        if (item->isEmpty()) continue;
+        if (item->isEmpty())
+            continue;
         int width = item->sizeHint().width();
         if (!rows.back().isEmpty() && x + width > right) {
             rows.append(QList<Placed>());
@@ -93,7 +95,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply, int* rowsOut) const {
         heights.append(height);
         total += height + (heights.size() > 1 ? m_rowSpacing : 0);
     }
-    if (rowsOut) *rowsOut = int(rows.size());
+    if (rowsOut)
+        *rowsOut = int(rows.size());
     if (apply) {
         int y = area.y() + std::max(m_minimumHeight - total, 0) / 2;
         for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -19,7 +19,8 @@ public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup) return 0;
+        if (hint == SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -107,7 +108,8 @@ int LineSelector::widestName(const QFont& font, const QStringList& names, int en
             width += advance[c.unicode()];
         }
         widest = std::max(widest, int(std::ceil(width)));
-        if (widest >= enough) break;
+        if (widest >= enough)
+            break;
     }
     return widest;
 }

@@ -31,7 +31,8 @@ QString wrapped(const QString& text, const QFont& font, int width) {
             lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
         }
         layout.endLayout();
-        if (paragraph.isEmpty()) lines.append(QString());
+        if (paragraph.isEmpty())
+            lines.append(QString());
     }
     return lines.join(QLatin1Char('\n'));
 }

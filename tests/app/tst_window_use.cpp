@@ -31,7 +31,8 @@ namespace {
 
 QString fixture(const char* name) {
     QFile file(QStringLiteral(TESSARON_FIXTURES "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
     return QString::fromUtf8(file.readAll());
 }
 
@@ -41,7 +42,8 @@ QRect seenPart(const QWidget* w) {
     const QWidget* area = fmTessaron->mdiArea->viewport();
     QRect r = w->rect(); // in the coordinates of x as it goes up
     for (const QWidget* x = w; x != area; x = x->parentWidget()) {
-        if (x->isWindow() || !x->parentWidget()) return QRect();
+        if (x->isWindow() || !x->parentWidget())
+            return QRect();
         r = r.translated(x->pos()) & x->parentWidget()->rect();
     }
     return r.translated(-w->mapTo(area, QPoint(0, 0)));
@@ -57,7 +59,8 @@ void arrange(QSize mainSize, int windows, bool sideBySide) {
     fmTessaron->resize(mainSize);
     for (int i = 1; i < windows; ++i) fmTessaron->New1Click();
     AppFixture::idle();
-    if (sideBySide) fmTessaron->Vertical1Click();
+    if (sideBySide)
+        fmTessaron->Vertical1Click();
     AppFixture::idle();
 }
 
@@ -102,7 +105,8 @@ private Q_SLOTS:
                     qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c);
                 if (!captioned && !qobject_cast<QComboBox*>(c) && !qobject_cast<QLineEdit*>(c))
                     continue;
-                if (!c->isVisibleTo(w)) continue;
+                if (!c->isVisibleTo(w))
+                    continue;
                 ++controls;
                 const QString name =
                     where +
@@ -238,7 +242,8 @@ private Q_SLOTS:
         QFETCH(bool, keepsItsSize);
         for (bool box : {false, true}) {
             fmPregunta->SetQuestion(QStringLiteral("Data error!"), message, false, true, true);
-            if (box) fmPregunta->SetCheckBox(DataErrorMessages::checkBoxCaption());
+            if (box)
+                fmPregunta->SetCheckBox(DataErrorMessages::checkBoxCaption());
             QCOMPARE(fmPregunta->message(), message);
             const QRect dialog = fmPregunta->rect();
             QVERIFY(dialog.width() >= 345 && dialog.width() <= TfmPregunta::MaximumWidth);

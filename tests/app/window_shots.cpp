@@ -55,7 +55,8 @@ public:
     int execModal(QDialog& d) override {
         if (tickFirst) {
             tickFirst = false;
-            if (auto* q = qobject_cast<TfmPregunta*>(&d)) q->cbNoMostrar->setChecked(true);
+            if (auto* q = qobject_cast<TfmPregunta*>(&d))
+                q->cbNoMostrar->setChecked(true);
             return 2;
         }
         if (shootDialog && !shotTaken) {
@@ -155,8 +156,10 @@ int main(int argc, char** argv) {
     settle();
     fmTessaron->ApplicationIdle();
     if (popup)
-        if (TfmHyperCubo* w = fmTessaron->activeWorkWindow()) w->cbNombresAlineacion->showPopup();
-    if (!shotTaken) shoot();
+        if (TfmHyperCubo* w = fmTessaron->activeWorkWindow())
+            w->cbNombresAlineacion->showPopup();
+    if (!shotTaken)
+        shoot();
     Startup::destroyForms();
     return shotTaken ? 0 : 1;
 }

@@ -9,17 +9,14 @@
 #include <QPrinter>
 #include <QPushButton>
 
-ScriptedSeam::ScriptedSeam() {
-    setUserSeam(this);
-}
+ScriptedSeam::ScriptedSeam() { setUserSeam(this); }
 
-ScriptedSeam::~ScriptedSeam() {
-    setUserSeam(nullptr);
-}
+ScriptedSeam::~ScriptedSeam() { setUserSeam(nullptr); }
 
 namespace {
 template <class T> std::optional<T> take(std::deque<T>& q) {
-    if (q.empty()) return std::nullopt;
+    if (q.empty())
+        return std::nullopt;
     T v = q.front();
     q.pop_front();
     return v;
@@ -33,12 +30,11 @@ int ScriptedSeam::execModal(QDialog& dialog) {
         questions.append({q->windowTitle(), q->message(), !q->sbCancelar->isHidden(),
                           !q->sbSi->isHidden(), !q->sbNo->isHidden(),
                           box ? q->cbNoMostrar->text() : QString()});
-        if (box && take(checkBoxAnswers).value_or(false)) q->cbNoMostrar->click();
+        if (box && take(checkBoxAnswers).value_or(false))
+            q->cbNoMostrar->click();
         const int answer = take(questionAnswers).value_or(TfmPregunta::Yes);
-        QPushButton* button = answer == 1   ? q->sbCancelar
-                              : answer == 2 ? q->sbSi
-                              : answer == 3 ? q->sbNo
-                                            : nullptr;
+        QPushButton* button = answer == 1 ? q->sbCancelar : answer == 2 ? q->sbSi
+                              : answer == 3 ? q->sbNo : nullptr;
         if (button && !button->isHidden())
             button->click();
         else
@@ -75,7 +71,8 @@ std::optional<ModelFont> ScriptedSeam::chooseFont(QWidget*, const ModelFont& ini
 bool ScriptedSeam::choosePrinter(QWidget*, QPrinter& printer) {
     ++printRequests;
     const QString pdf = take(printAnswers).value_or(QString());
-    if (pdf.isEmpty()) return false;
+    if (pdf.isEmpty())
+        return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     return true;
@@ -89,7 +86,8 @@ void ScriptedSeam::messageBox(QWidget*, QMessageBox::Icon icon, const QString& c
 void ScriptedSeam::popupMenu(QMenu& menu, const QPoint&) {
     ++popups;
     const QString name = take(popupAnswers).value_or(QString());
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     for (QAction* a : menu.actions())
         if (a->objectName() == name) {
             a->trigger();
