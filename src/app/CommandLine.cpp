@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 bool CommandLineOptions::anyWorkspaceOption() const {
-    return layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
+    return arrangement || layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
            fi || zoom || shiftX || shiftY || !open.isEmpty() || !actions.empty();
 }
 
@@ -24,6 +24,7 @@ QString commandLineHelp() {
         "                           would (same encoding, CR LF line ends)\n"
         "\n"
         "Display settings (applied first):\n"
+        "  --arrangement NAME       pick the Gray-code arrangement NAME from the list\n"
         "  --layout cubes|minimal|hypercube\n"
         "  --projection isometric|perspective\n"
         "  --nodes COLUMN|none      property column on the nodes (index or heading)\n"
@@ -112,6 +113,10 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                 m.captured(1).toInt() > 16000 || m.captured(2).toInt() > 16000)
                 return bad(QStringLiteral("WxH, each 1 to 16000"));
             o.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        } else if (a == QLatin1String("--arrangement")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.arrangement = v;
         } else if (a == QLatin1String("--layout")) {
             if (!needValue())
                 return missing();

@@ -23,6 +23,7 @@ struct CommandLineOptions {
     QString saveText;    // write the alignment text here and exit
     QSize size{1200, 800};
 
+    std::optional<QString> arrangement; // picked from the main window's list first
     std::optional<int> layout;     // 0 cubes, 1 minimal, 2 hypercube
     std::optional<int> projection; // 0 isometric, 1 perspective
     std::optional<QString> nodes;  // a column (index or heading) or "none"

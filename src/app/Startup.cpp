@@ -7,6 +7,7 @@
 #include "app/ErrorReport.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
+#include "app/PropertiesEditorLink.h"
 #include "app/TfmAcercaDe.h"
 #include "app/TfmColoresCubo.h"
 #include "app/TfmFormato.h"
@@ -41,6 +42,7 @@ void createForms() {
     fmNombre = new TfmNombre;
     fmAcercaDe = new TfmAcercaDe;
     fmOrdenPorBits = new TfmOrdenPorBits;
+    PropertiesEditorLink::install(*fmPropiedades);
 }
 
 void destroyForms() {
@@ -104,6 +106,8 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         *error = QStringLiteral("no work window is open");
         return false;
     }
+    if (o.arrangement && !PropertiesEditorLink::pickArrangement(main, *o.arrangement, error))
+        return false;
     if (o.layout) {
         if (*o.layout == 0)
             main.Cubes1Click();

@@ -804,8 +804,6 @@ void TfmTessaron::sbAbsValueClick() {
     }
 }
 
-void TfmTessaron::cbArreglosChange() {}
-
 void TfmTessaron::Modellines1Click() {
     linesToggle = linesToggle == 0 ? 1 : 0;
     if (TfmHyperCubo* w = activeWorkWindow()) {
@@ -853,8 +851,6 @@ void TfmTessaron::ColorsFonts1Click() {
     w->TakeColorsAndFonts();
     w->DrawModel();
 }
-
-void TfmTessaron::Properties1Click() {}
 
 void TfmTessaron::sbToolbarClick() { pcPrincipal->setVisible(pcPrincipal->isHidden()); }
 

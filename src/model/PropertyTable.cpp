@@ -41,6 +41,12 @@ void PropertyTable::moveRow(int from, int to) {
     m_rows.insert(m_rows.begin() + to, std::move(row));
 }
 
+void PropertyTable::moveColumn(int from, int to) {
+    if (from < 0 || from >= m_columns || to < 0 || to >= m_columns || from == to)
+        return;
+    for (QStringList& row : m_rows) row.move(from, to);
+}
+
 int PropertyTable::findRow(QStringView codon) const {
     if (m_columns == 0)
         return -1;

@@ -31,6 +31,8 @@ public:
 
     // Moves row `from` to position `to`, shifting the rows between.
     void moveRow(int from, int to);
+    // Moves column `from` to position `to` in every row, shifting the columns between.
+    void moveColumn(int from, int to);
 
     // First row 1..64 whose codon (column 0) equals the name exactly; -1 if none.
     int findRow(QStringView codon) const;

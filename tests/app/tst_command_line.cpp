@@ -14,8 +14,10 @@ struct Run {
     QString err;
 };
 
-Run tessaron(const QStringList& args) {
+// Runs the program in `folder`, where it keeps its workbooks.
+Run runIn(const QString& folder, const QStringList& args) {
     QProcess p;
+    p.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the export must choose its own platform
     env.remove(QStringLiteral("DISPLAY"));
@@ -36,6 +38,8 @@ class TestCommandLine : public QObject {
     QTemporaryDir m_dir;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The program runs in the temporary folder, which holds its workbooks.
+    Run tessaron(const QStringList& args) const { return runIn(m_dir.path(), args); }
     QString alignment(const QByteArray& text) {
         const QString file = path(QStringLiteral("a%1.txt").arg(m_files++));
         QFile f(file);

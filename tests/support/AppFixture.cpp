@@ -5,11 +5,15 @@
 #include "app/TfmTessaron.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-AppFixture::AppFixture() {
+AppFixture::AppFixture() : AppFixture(QString()) {}
+
+AppFixture::AppFixture(const QString& workingDirectory) : previousFolder(QDir::currentPath()) {
+    QDir::setCurrent(workingDirectory.isEmpty() ? folder.path() : workingDirectory);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Startup::createForms();
     fmTessaron->showMaximizedOnScreen();
@@ -20,6 +24,7 @@ AppFixture::~AppFixture() {
     Startup::destroyForms();
     TfmHyperCubo::dataErrorSink = nullptr;
     QLocale::setDefault(QLocale::c());
+    QDir::setCurrent(previousFolder);
 }
 
 TfmHyperCubo* AppFixture::window() const { return fmTessaron->activeWorkWindow(); }

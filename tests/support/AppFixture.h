@@ -3,20 +3,27 @@
 #include "ScriptedSeam.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 class QPlainTextEdit;
 class TfmHyperCubo;
 
 // The whole program as start-up builds it, shown offscreen, with every
-// dialog answered by a ScriptedSeam. One per test function.
+// dialog answered by a ScriptedSeam. One per test function. It runs in a
+// working directory of its own, where the workbooks are read and written,
+// and puts the previous one back at the end.
 class AppFixture {
 public:
     AppFixture();
+    // Starts in that working directory instead (its workbooks are read).
+    explicit AppFixture(const QString& workingDirectory);
     ~AppFixture();
     AppFixture(const AppFixture&) = delete;
     AppFixture& operator=(const AppFixture&) = delete;
 
     ScriptedSeam seam;
+    QTemporaryDir folder;
+    QString previousFolder;
 
     // The active work window.
     TfmHyperCubo* window() const;
