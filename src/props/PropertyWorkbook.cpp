@@ -8,9 +8,12 @@
 
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -164,8 +167,9 @@ public:
         m_cell.numericResult = false;
     }
     void set_result_value(double v) override {
-        m_cell.number = v;
-        m_cell.numericResult = true;
+        // A formula saved without its result reads as "not a number".
+        m_cell.number = std::isnan(v) ? 0 : v;
+        m_cell.numericResult = !std::isnan(v);
     }
     void set_result_bool(bool v) override { set_result_value(v ? 1 : 0); }
     void set_result_empty() override {}
@@ -305,6 +309,33 @@ private:
     Resolver m_resolver;
     std::vector<std::unique_ptr<Sheet>> m_importers;
 };
+
+// What the xlsx filter would pass over without a word: sheets that the
+// package names by absolute paths are never read, and cells holding their
+// own text (inline strings) read as empty. Such a workbook is taken as
+// unreadable rather than read in part and written back without its texts.
+QString unreadablePart(const unsigned char* data, size_t size) {
+    orcus::zip_archive_stream_blob stream(data, size);
+    orcus::zip_archive archive(&stream);
+    archive.load();
+    auto holds = [](const std::vector<unsigned char>& buffer, std::string_view what) {
+        return std::search(buffer.begin(), buffer.end(), what.begin(), what.end()) != buffer.end();
+    };
+    std::vector<unsigned char> buffer;
+    for (size_t i = 0; i < archive.get_file_entry_count(); ++i) {
+        const std::string_view name = archive.get_file_entry_name(i);
+        const bool relations = name == "xl/_rels/workbook.xml.rels";
+        const bool sheet = name.starts_with("xl/worksheets/") && name.ends_with(".xml");
+        if ((!relations && !sheet) || !archive.read_file_entry(name, buffer))
+            continue;
+        if (relations && (holds(buffer, "Target=\"/") || holds(buffer, "Target='/")))
+            return QStringLiteral("it names its sheets by absolute paths, which this reader "
+                                  "cannot follow");
+        if (sheet && (holds(buffer, "t=\"inlineStr\"") || holds(buffer, "t='inlineStr'")))
+            return QStringLiteral("its cells hold inline strings, which this reader cannot read");
+    }
+    return QString();
+}
 
 // ------------------------------------------------------------------ writing
 
@@ -455,9 +486,13 @@ std::vector<WorkbookSheet> read(const QString& path) {
         throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));
     Factory factory;
     try {
+        if (const QString part = unreadablePart(data, size_t(bytes.size())); !part.isEmpty())
+            throw unreadable(part);
         orcus::orcus_xlsx reader(&factory);
         reader.read_stream(std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const WorkbookError&) {
         throw;
     } catch (const std::exception& e) {
         throw unreadable(QString::fromUtf8(e.what()));
