@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
+#include "model/ArrangementList.h"
+#include "model/PropertyTable.h"
+#include "props/PropertyWorkbook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
@@ -60,7 +64,7 @@ private Q_SLOTS:
                                                    "--zoom", "-5", "--shift-x", "3", "--shift-y", "-4", "--open", "a.txt",
                                                    "--line", "2", "--position", "5", "--view", "column", "--neighbours", "12",
                                                    "--noise", "2.5", "--fix", "--to-column", "--to-line",
-                                                   "--save-text", "x.txt"}
+                                                   "--save-text", "x.txt", "--arrangement", "Morvane"}
                                     << true;
         QTest::newRow("unknown option") << QStringList{"--colour"} << false;
         QTest::newRow("missing value") << QStringList{"--export-image"} << false;
@@ -84,6 +88,7 @@ private Q_SLOTS:
         QTest::newRow("bit order without a column") << QStringList{"--bit-order"} << false;
         QTest::newRow("sequences with an empty column") << QStringList{"--sequences", "1,,2"} << false;
         QTest::newRow("sequences of a name") << QStringList{"--sequences", "x"} << false;
+        QTest::newRow("arrangement without a name") << QStringList{"--arrangement"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -120,7 +125,7 @@ private Q_SLOTS:
         for (const char* option : {"--export-image", "--size", "--save-text", "--open", "--line", "--position", "--view",
                                    "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
-                                   "--bit-order", "--sequences", "--copy-order", "--copy-sequences"})
+                                   "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
@@ -203,6 +208,52 @@ private Q_SLOTS:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(file + QStringLiteral("/x.txt")),
                  qPrintable(r.err));
+    }
+
+    // The arrangement is picked from the list before anything else; an
+    // unknown one lists the known ones.
+    void anArrangementIsPickedFromTheList() {
+        const QString folder = path(QStringLiteral("arranged"));
+        QVERIFY(QDir().mkpath(folder));
+        std::vector<QStringList> grid = ArrangementList::builtIn().toGrid();
+        const PropertyTable table = PropertyTable::builtIn();
+        grid[0].append(QStringLiteral("Reverse"));
+        for (int r = 1; r < 65; ++r) grid[size_t(r)].append(table.cell(0, 65 - r));
+        PropertyWorkbook::write(QDir(folder).filePath(QStringLiteral("TsrArrangements")),
+                                {WorkbookSheet::fromTexts(QStringLiteral("Data"), grid)});
+        const QStringList shown{"--size", "400x300", "--nodes", "Codon"};
+        const QString plain = path(QStringLiteral("plain.png")), picked = path(QStringLiteral("picked.png"));
+        Run r = runIn(folder, QStringList{"--export-image", plain} + shown);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = runIn(folder, QStringList{"--export-image", picked, "--arrangement", "reverse"} + shown);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(QImage(plain) != QImage(picked));
+        r = runIn(folder, QStringList{"--export-image", picked, "--arrangement", "Morvane"} + shown);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(QImage(picked), QImage(plain));
+
+        r = runIn(folder, {"--export-image", picked, "--arrangement", "Gamow"});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.trimmed(),
+                 QStringLiteral("tessaron: --arrangement: no arrangement 'Gamow' (known: \"Morvane\", \"Reverse\")"));
+    }
+
+    void anUnreadableWorkbookIsKeptAsideWithOneLine() {
+        const QString folder = path(QStringLiteral("damaged"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile bad(QDir(folder).filePath(QStringLiteral("TsrProperties")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("PK\x03\x04 not quite");
+        bad.close();
+        const Run r = runIn(folder, {"--export-image", path(QStringLiteral("damaged.png")), "--size", "200x100"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("TsrProperties.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("tessaron: ") + bad.fileName()) &&
+                     lines[0].endsWith(QDir(folder).filePath(aside[0])),
+                 qPrintable(lines[0]));
     }
 
     void badInputGivesAClearMessageAndAnErrorCode_data() {

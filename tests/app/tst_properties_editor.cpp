@@ -1,0 +1,525 @@
+#include "AppFixture.h"
+
+#include "app/TfmHyperCubo.h"
+#include "app/TfmNombre.h"
+#include "app/TfmPregunta.h"
+#include "app/TfmTessaron.h"
+#include "model/Hypercube.h"
+#include "props/PropertyStore.h"
+#include "props/PropertyTableModel.h"
+#include "props/PropertyWorkbook.h"
+#include "props/TfmPropiedades.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QStringList builtInOrder() {
+    const PropertyTable t = PropertyTable::builtIn();
+    QStringList codons;
+    for (int r = 1; r < PropertyTable::RowCount; ++r) codons.append(t.cell(0, r));
+    return codons;
+}
+
+QStringList columnZero(const PropertyTable& t) {
+    QStringList out;
+    for (int r = 1; r < PropertyTable::RowCount; ++r) out.append(t.cell(0, r));
+    return out;
+}
+
+// The name at label i (1 to 64) of a work window.
+QString nameAt(const TfmHyperCubo* w, int label) {
+    return w->codons[size_t(Hypercube::RowToVertex[label - 1])].name();
+}
+
+QStringList namesOf(const TfmHyperCubo* w) {
+    QStringList out;
+    for (int i = 1; i <= 64; ++i) out.append(nameAt(w, i));
+    return out;
+}
+
+// An arrangements workbook: the built-in arrangement and the named others.
+void writeArrangements(const QString& folder, const QList<QPair<QString, QStringList>>& more) {
+    std::vector<QStringList> grid = ArrangementList::builtIn().toGrid();
+    for (const auto& [name, codons] : more) {
+        grid[0].append(name);
+        for (int r = 1; r < 65; ++r) grid[size_t(r)].append(codons.value(r - 1));
+    }
+    PropertyWorkbook::write(QDir(folder).filePath("TsrArrangements"),
+                            {WorkbookSheet::fromTexts("Data", grid)});
+}
+
+QStringList swapped() {
+    QStringList c = builtInOrder();
+    c.swapItemsAt(0, 1);
+    return c;
+}
+
+QStringList reversed() {
+    QStringList c = builtInOrder();
+    std::reverse(c.begin(), c.end());
+    return c;
+}
+
+// Answers the name dialog: types the text (or nothing) and presses Accept.
+std::function<void(QDialog&)> typeName(const std::optional<QString>& text) {
+    return [text](QDialog& d) {
+        auto& n = static_cast<TfmNombre&>(d);
+        if (text)
+            n.edNombreProp->setText(*text);
+        n.sbAceptar->click();
+    };
+}
+
+// Does the commands in the properties editor while it is shown.
+std::function<void(QDialog&)> inEditor(std::function<void()> commands) {
+    return [commands](QDialog&) { commands(); };
+}
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestPropertiesEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppFixture> f;
+    QStringList m_notices;
+
+    QString folder() const { return m_dir->path(); }
+    void start() {
+        f.reset();
+        f = std::make_unique<AppFixture>(folder());
+    }
+    PropertyTableModel* model() const { return fmPropiedades->model(); }
+    QString cell(int column, int row) const { return fmPropiedades->table().cell(column, row); }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_notices.clear();
+        PropertyStore::noticeSink = [this](const QString& line) { m_notices.append(line); };
+    }
+    void cleanup() {
+        f.reset();
+        PropertyStore::noticeSink = nullptr;
+        m_dir.reset();
+    }
+
+    void theFirstStartWritesTheBuiltInData() {
+        start();
+        QVERIFY(QFileInfo::exists(QDir(folder()).filePath("TsrProperties")));
+        QVERIFY(QFileInfo::exists(QDir(folder()).filePath("TsrArrangements")));
+        QCOMPARE(fmPropiedades->cbArreglos->count(), 1);
+        QCOMPARE(fmPropiedades->cbArreglos->currentText(), QStringLiteral("Morvane"));
+        QCOMPARE(columnZero(fmPropiedades->table()), builtInOrder());
+        QCOMPARE(fmPropiedades->windowTitle(), QStringLiteral("Edit properties"));
+        QVERIFY(!fmPropiedades->sbCancelar->isEnabled());
+        QCOMPARE(fmPropiedades->currentCell(), QPoint(2, 1));
+        QCOMPARE(fmPropiedades->sgGrayCode->rowCount(), 64);
+        QCOMPARE(fmPropiedades->sgGrayCode->item(0, 0)->text(), QStringLiteral("000000"));
+        QCOMPARE(fmPropiedades->sgGrayCode->horizontalHeaderItem(0)->text(), QStringLiteral("Gray Code"));
+        QCOMPARE(fmPropiedades->asgPropiedades->columnWidth(0), 60);
+        QCOMPARE(fmPropiedades->asgPropiedades->columnWidth(1), 80);
+        QCOMPARE(fmPropiedades->asgPropiedades->columnWidth(2), 100);
+        QVERIFY(m_notices.isEmpty());
+        // The files hold what the program started with.
+        PropertyStore::LoadReport report;
+        QCOMPARE(columnZero(PropertyStore::loadProperties(report)), builtInOrder());
+        QCOMPARE(PropertyStore::loadArrangements(report).names(), QStringList({"Morvane"}));
+    }
+
+    void windowZeroIsNamedUnderTheFirstArrangement() {
+        std::vector<QStringList> grid = ArrangementList::builtIn().toGrid();
+        for (int r = 0; r < 65; ++r) grid[size_t(r)][1] = r == 0 ? "Swapped" : swapped()[r - 1];
+        grid[0].append("Morvane");
+        for (int r = 1; r < 65; ++r) grid[size_t(r)].append(builtInOrder()[r - 1]);
+        PropertyWorkbook::write(QDir(folder()).filePath("TsrArrangements"),
+                                {WorkbookSheet::fromTexts("Data", grid)});
+        start();
+        QCOMPARE(fmTessaron->cbArreglos->currentText(), QStringLiteral("Swapped"));
+        QCOMPARE(nameAt(f->window(), 1), QStringLiteral("AAG"));
+        QCOMPARE(nameAt(f->window(), 2), QStringLiteral("AAA"));
+        QCOMPARE(f->window()->arrangementIndex, 0);
+    }
+
+    void theMainListRenamesOnlyTheActiveWindow() {
+        writeArrangements(folder(), {{"Reverse", reversed()}});
+        start();
+        TfmHyperCubo* first = f->window();
+        fmTessaron->New1Click();
+        AppFixture::idle();
+        TfmHyperCubo* second = f->window();
+        QVERIFY(first != second);
+        fmTessaron->cbArreglos->setCurrentIndex(1);
+        fmTessaron->cbArreglosChange();
+        QCOMPARE(fmPropiedades->cbArreglos->currentIndex(), 1);
+        QCOMPARE(cell(0, 1), QStringLiteral("CCC"));
+        QCOMPARE(namesOf(second), reversed());
+        QCOMPARE(second->arrangementIndex, 1);
+        QCOMPARE(namesOf(first), builtInOrder());
+        QCOMPARE(first->arrangementIndex, 0);
+        // Each window shows its own arrangement when it becomes active.
+        fmTessaron->mdiArea->setActiveSubWindow(first);
+        AppFixture::idle();
+        QCOMPARE(fmTessaron->cbArreglos->currentIndex(), 0);
+        fmTessaron->mdiArea->setActiveSubWindow(second);
+        AppFixture::idle();
+        QCOMPARE(fmTessaron->cbArreglos->currentIndex(), 1);
+        // Lookups find rows by name, whatever the order.
+        QCOMPARE(fmPropiedades->table().LookupProperty(QStringView(u"AAA"), 7), QStringLiteral("128.17"));
+    }
+
+    void aRefusedArrangementChangesNothing() {
+        QStringList bad = builtInOrder();
+        bad[10] = bad[3];
+        writeArrangements(folder(), {{"Reverse", reversed()}, {"Bad", bad}});
+        start();
+        fmTessaron->cbArreglos->setCurrentIndex(1);
+        fmTessaron->cbArreglosChange();
+        const QStringList order = columnZero(fmPropiedades->table());
+        fmTessaron->cbArreglos->setCurrentIndex(2);
+        bool refused = false;
+        try {
+            fmTessaron->cbArreglosChange();
+        } catch (const TessaronError& e) {
+            refused = true;
+            QVERIFY2(e.message().contains("AAC is named more than once") && e.message().contains("AUU is missing"),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(refused);
+        QCOMPARE(columnZero(fmPropiedades->table()), order);
+        QCOMPARE(fmTessaron->cbArreglos->currentIndex(), 1);
+        QCOMPARE(fmPropiedades->cbArreglos->currentIndex(), 1);
+        QCOMPARE(namesOf(f->window()), reversed());
+        QCOMPARE(f->window()->arrangementIndex, 1);
+        // Picked by the user, the refusal reaches the error report.
+        fmTessaron->cbArreglos->setCurrentIndex(2);
+        Q_EMIT fmTessaron->cbArreglos->activated(2);
+        QCOMPARE(f->seam.messages.size(), 1);
+        QVERIFY(f->seam.messages[0].text.contains("\"Bad\""));
+        // The same from the editor's own list.
+        fmPropiedades->cbArreglos->setCurrentIndex(2);
+        Q_EMIT fmPropiedades->cbArreglos->activated(2);
+        QCOMPARE(f->seam.messages.size(), 2);
+        QCOMPARE(fmPropiedades->cbArreglos->currentIndex(), 1);
+        QCOMPARE(columnZero(fmPropiedades->table()), order);
+    }
+
+    void theEditorsListReordersTheTableButNotTheWindowsUntilQuit() {
+        writeArrangements(folder(), {{"Reverse", reversed()}});
+        start();
+        TfmHyperCubo* w = f->window();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            fmPropiedades->cbArreglos->setCurrentIndex(1);
+            Q_EMIT fmPropiedades->cbArreglos->activated(1);
+            QCOMPARE(cell(0, 1), QStringLiteral("CCC"));
+            QCOMPARE(namesOf(w), builtInOrder()); // not yet
+            QCOMPARE(fmPropiedades->sgGrayCode->item(0, 0)->text(), QStringLiteral("000000"));
+            fmPropiedades->sbTerminar->click();
+        }));
+        fmTessaron->Properties1Click();
+        QCOMPARE(f->seam.dialogsShown, QStringList({"fmPropiedades"}));
+        QCOMPARE(namesOf(w), reversed());
+        QCOMPARE(w->arrangementIndex, 1);
+        QCOMPARE(fmTessaron->cbArreglos->currentIndex(), 1);
+        QCOMPARE(fmTessaron->cbProperties->currentIndex(), -1); // refilled
+        QVERIFY(fmPropiedades->windowState() & Qt::WindowMaximized);
+    }
+
+    void addThenCancelLosesTheColumn() {
+        start();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            fmPropiedades->sbAdicionar->click();
+            QCOMPARE(fmPropiedades->table().columnCount(), 15);
+            QCOMPARE(cell(14, 0), QStringLiteral("Polarity"));
+            QCOMPARE(fmPropiedades->currentCell(), QPoint(14, 1));
+            QVERIFY(fmPropiedades->sbCancelar->isEnabled());
+            fmPropiedades->sbCancelar->click();
+        }));
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("Polarity")));
+        fmTessaron->Properties1Click();
+        QCOMPARE(f->seam.dialogsShown, QStringList({"fmPropiedades", "fmNombre"}));
+        QCOMPARE(fmPropiedades->table().columnCount(), 14);
+        QCOMPARE(fmPropiedades->currentCell(), QPoint(2, 1));
+        QVERIFY(!fmPropiedades->sbCancelar->isEnabled());
+        QVERIFY(!fmPropiedades->isVisible());
+        QCOMPARE(fmPropiedades->result(), int(TfmPropiedades::Cancelled));
+    }
+
+    void addTwiceWithoutTypingRepeatsTheLastName() {
+        start();
+        fmNombre->edNombreProp->setText("Preset before");
+        f->seam.dialogActions.push_back(inEditor([&] {
+            fmPropiedades->sbAdicionar->click();
+            fmPropiedades->sbAdicionar->click();
+            fmPropiedades->sbTerminar->click();
+        }));
+        f->seam.dialogActions.push_back(typeName(std::nullopt));
+        f->seam.dialogActions.push_back([](QDialog& d) { d.reject(); }); // the close box
+        fmTessaron->Properties1Click();
+        QCOMPARE(fmPropiedades->table().columnCount(), 16);
+        QCOMPARE(cell(14, 0), QStringLiteral("Preset before"));
+        QCOMPARE(cell(15, 0), QStringLiteral("Preset before"));
+        QCOMPARE(fmTessaron->cbProperties->count(), 16);
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+    }
+
+    void renameMassSaveAndRestart() {
+        start();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            fmPropiedades->setCurrentCell(7, 10);
+            fmPropiedades->sbRenombrar->click();
+            QCOMPARE(cell(7, 0), QStringLiteral("Molecular mass"));
+            fmPropiedades->sbGrabar->click();
+            QVERIFY(!fmPropiedades->sbCancelar->isEnabled());
+            fmPropiedades->sbTerminar->click();
+        }));
+        f->seam.dialogActions.push_back([](QDialog& d) {
+            auto& n = static_cast<TfmNombre&>(d);
+            QCOMPARE(n.edNombreProp->text(), QStringLiteral("Mass")); // preset with the heading
+            n.edNombreProp->setText("Molecular mass");
+            n.sbAceptar->click();
+        });
+        fmTessaron->Properties1Click();
+        start();
+        QCOMPARE(cell(7, 0), QStringLiteral("Molecular mass"));
+        QCOMPARE(fmTessaron->cbProperties->itemText(7), QStringLiteral("Molecular mass"));
+        // The key columns keep their headings: they are never the current cell.
+        fmPropiedades->setCurrentCell(1, 5);
+        QCOMPARE(fmPropiedades->currentCell().x(), 2);
+    }
+
+    void theCloseBoxDiscardsAnEditButKeepsADrag() {
+        start();
+        TfmHyperCubo* w = f->window();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            QVERIFY(model()->setData(model()->index(0, 7), "999"));
+            QVERIFY(fmPropiedades->sbCancelar->isEnabled());
+            fmPropiedades->reject(); // the close box
+        }));
+        fmTessaron->Properties1Click();
+        QCOMPARE(cell(7, 1), QStringLiteral("128.17"));
+        QVERIFY(!fmPropiedades->hasUnsavedChanges());
+
+        f->seam.dialogActions.push_back(inEditor([&] {
+            fmPropiedades->setCurrentCell(3, 1);
+            // A drag of row 1 (AAA) below row 4, as the header does it.
+            fmPropiedades->asgPropiedades->verticalHeader()->moveSection(0, 3);
+            QCOMPARE(columnZero(fmPropiedades->table()).mid(0, 5), QStringList({"AAG", "AAU", "AAC", "AAA", "AGA"}));
+            QCOMPARE(fmPropiedades->currentCell(), QPoint(3, 4)); // still on AAA
+            QCOMPARE(fmPropiedades->sgGrayCode->currentRow(), 3);
+            QCOMPARE(fmPropiedades->asgPropiedades->verticalHeader()->visualIndex(0), 0);
+            QVERIFY(!fmPropiedades->sbCancelar->isEnabled());
+            fmPropiedades->reject();
+        }));
+        fmTessaron->Properties1Click();
+        QCOMPARE(fmPropiedades->result(), int(TfmPropiedades::Done));
+        QCOMPARE(nameAt(w, 1), QStringLiteral("AAG"));
+        QCOMPARE(nameAt(w, 4), QStringLiteral("AAA"));
+    }
+
+    void columnsFromTwoOnMoveWithTheirData() {
+        start();
+        QHeaderView* header = fmPropiedades->asgPropiedades->horizontalHeader();
+        header->moveSection(7, 2); // Mass before Amino 3Letter
+        QCOMPARE(cell(2, 0), QStringLiteral("Mass"));
+        QCOMPARE(cell(2, 1), QStringLiteral("128.17"));
+        QCOMPARE(cell(3, 0), QStringLiteral("Amino 3Letter"));
+        QCOMPARE(header->visualIndex(7), 7);
+        header->moveSection(5, 0); // not before the key columns
+        header->moveSection(1, 6); // and these stay where they are
+        QCOMPARE(cell(0, 0), QStringLiteral("Codon"));
+        QCOMPARE(cell(1, 0), QStringLiteral("Amino 1Letter"));
+        QCOMPARE(cell(4, 0), QStringLiteral("Hydrophobic"));
+        QCOMPARE(cell(5, 0), QStringLiteral("KLN Code"));
+        QVERIFY(!fmPropiedades->hasUnsavedChanges());
+    }
+
+    void quitKeepsAnEditAndTheExitOffersToSaveIt() {
+        start();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            QVERIFY(model()->setData(model()->index(0, 7), "130.5"));
+            fmPropiedades->sbTerminar->click();
+        }));
+        fmTessaron->Properties1Click();
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+        QCOMPARE(fmPropiedades->table().LookupProperty(f->window()->codons[14], 7), QStringLiteral("130.5"));
+        f->seam.questionAnswers = {TfmPregunta::Yes};
+        fmTessaron->Exit1Click();
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("Save the properties data?"));
+        QVERIFY(!fmPropiedades->hasUnsavedChanges());
+        start();
+        QCOMPARE(cell(7, 1), QStringLiteral("130.5"));
+    }
+
+    void saveFollowsTheWorkingDirectory() {
+        start();
+        QVERIFY(QDir(folder()).mkdir("other"));
+        const QString other = QDir(folder()).filePath("other");
+        QDir::setCurrent(other);
+        model()->setData(model()->index(0, 7), "1.5");
+        fmPropiedades->sbGrabarClick();
+        QVERIFY(QFileInfo::exists(QDir(other).filePath("TsrProperties")));
+        QVERIFY(QFileInfo::exists(QDir(other).filePath("TsrArrangements")));
+        model()->setData(model()->index(0, 7), "2.5");
+        fmPropiedades->sbCancelarClick();
+        QCOMPARE(cell(7, 1), QStringLiteral("1.5"));
+        QDir::setCurrent(folder());
+        fmPropiedades->sbCancelarClick();
+        QCOMPARE(cell(7, 1), QStringLiteral("128.17"));
+    }
+
+    void aDraggedOrderSavedIsAppliedAtTheNextStart() {
+        start();
+        fmPropiedades->asgPropiedades->verticalHeader()->moveSection(63, 0); // CCC first
+        fmPropiedades->sbGrabarClick();
+        start();
+        QCOMPARE(cell(0, 1), QStringLiteral("CCC"));
+        QCOMPARE(fmPropiedades->arrangements().at(0).codons[0], QStringLiteral("CCC"));
+        QCOMPARE(fmPropiedades->cbArreglos->currentText(), QStringLiteral("Morvane"));
+        QCOMPARE(nameAt(f->window(), 1), QStringLiteral("CCC"));
+    }
+
+    void saveAsAddsAnArrangement() {
+        start();
+        fmPropiedades->asgPropiedades->verticalHeader()->moveSection(0, 1); // AAG first
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("  Mine  ")));
+        fmPropiedades->sbGrabarArregloClick();
+        QCOMPARE(fmPropiedades->cbArreglos->count(), 2);
+        QCOMPARE(fmPropiedades->cbArreglos->currentText(), QStringLiteral("Mine"));
+        PropertyStore::LoadReport report;
+        ArrangementList saved = PropertyStore::loadArrangements(report);
+        QCOMPARE(saved.names(), QStringList({"Morvane", "Mine"}));
+        QCOMPARE(saved.at(0).codons, builtInOrder());
+        QCOMPARE(saved.at(1).codons, swapped());
+
+        // A name that exists stores into that arrangement.
+        fmPropiedades->asgPropiedades->verticalHeader()->moveSection(0, 1); // back
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("Mine")));
+        fmPropiedades->sbGrabarArregloClick();
+        saved = PropertyStore::loadArrangements(report);
+        QCOMPARE(saved.names(), QStringList({"Morvane", "Mine"}));
+        QCOMPARE(saved.at(1).codons, builtInOrder());
+
+        // No name: nothing is saved, and the user is told.
+        fmNombre->edNombreProp->setText("stale");
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("   ")));
+        fmPropiedades->sbGrabarArregloClick();
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention!"));
+        QVERIFY(f->seam.questions[0].message.contains("nothing was saved"));
+        QCOMPARE(PropertyStore::loadArrangements(report).names(), QStringList({"Morvane", "Mine"}));
+        QCOMPARE(fmPropiedades->cbArreglos->count(), 2);
+    }
+
+    void saveAsLeavesTableEditsUnsaved() {
+        start();
+        model()->setData(model()->index(0, 7), "5");
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("Mine")));
+        fmPropiedades->sbGrabarArregloClick();
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+        PropertyStore::LoadReport report;
+        QCOMPARE(PropertyStore::loadProperties(report).cell(7, 1), QStringLiteral("128.17"));
+    }
+
+    void aFailedSaveSaysSoAndKeepsTheChange() {
+        start();
+        const QByteArray before = [&] {
+            QFile file(PropertyStore::arrangementsPath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        f->seam.dialogActions.push_back(inEditor([&] {
+            model()->setData(model()->index(0, 7), "7");
+            {
+                const FileSizeLimit limit(512);
+                fmPropiedades->sbGrabar->click();
+            }
+            fmPropiedades->sbTerminar->click();
+        }));
+        fmTessaron->Properties1Click();
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages[0].caption, QStringLiteral("Tessaron 2.1"));
+        QVERIFY2(f->seam.messages[0].text.startsWith("Cannot write the workbook " +
+                                                     PropertyStore::arrangementsPath()),
+                 qPrintable(f->seam.messages[0].text));
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+        QFile file(PropertyStore::arrangementsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void copyPutsTheWholeTableOnTheClipboard() {
+        start();
+        fmPropiedades->sbCopiar->click();
+        const QString text = QGuiApplication::clipboard()->text();
+        const QStringList lines = text.split("\r\n");
+        QCOMPARE(lines.size(), 66); // 65 lines, each ended
+        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(lines[0].split('\t').size(), 14);
+        QVERIFY(lines[0].startsWith("Codon\tAmino 1Letter\tAmino 3Letter"));
+        QVERIFY(lines[1].startsWith("AAA\tK\tLys\t0\tA=4DATK\t000000\t1.91\t128.17\t"));
+        QVERIFY(lines[33].startsWith("UAA\tt\tter\t-\t \t100000\t1.25\t0\t \t"));
+    }
+
+    void theLabelListFollowsTheCurrentCell() {
+        start();
+        fmPropiedades->setCurrentCell(5, 40);
+        QCOMPARE(fmPropiedades->sgGrayCode->currentRow(), 39);
+        fmPropiedades->asgPropiedades->setCurrentIndex(model()->index(9, 3));
+        QCOMPARE(fmPropiedades->sgGrayCode->currentRow(), 9);
+        QCOMPARE(fmPropiedades->sgGrayCode->item(9, 0)->text(), QStringLiteral("001001"));
+    }
+
+    void aDamagedFileAtStartIsKeptAsideAndSaid() {
+        {
+            QFile bad(QDir(folder()).filePath("TsrProperties"));
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write("not a workbook");
+        }
+        start();
+        QCOMPARE(columnZero(fmPropiedades->table()), builtInOrder());
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices[0].contains(".unreadable-"), qPrintable(m_notices[0]));
+        const QStringList aside = QDir(folder()).entryList({"TsrProperties.unreadable-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QDir(folder()).filePath(aside[0]));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("not a workbook"));
+    }
+};
+
+QTEST_MAIN(TestPropertiesEditor)
+#include "tst_properties_editor.moc"
