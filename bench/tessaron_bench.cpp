@@ -16,12 +16,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -196,6 +198,9 @@ bool formsCreated = false;
 
 TfmHyperCubo* columnViewWindow() {
     static TfmHyperCubo* window = [] {
+        // The program keeps its workbooks in the working directory.
+        static QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
         Startup::createForms();
         formsCreated = true;
         fmTessaron->showMaximized();

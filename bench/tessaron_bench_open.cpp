@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
 
     OpenSeam seam(path);
     setUserSeam(&seam);
+    QDir::setCurrent(folder.path()); // where the program keeps its workbooks
     Startup::createForms();
     fmTessaron->showMaximized();
     QCoreApplication::processEvents();

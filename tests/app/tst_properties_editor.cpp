@@ -22,8 +22,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
+
 
 namespace {
 
@@ -88,25 +88,6 @@ std::function<void(QDialog&)> typeName(const std::optional<QString>& text) {
 std::function<void(QDialog&)> inEditor(std::function<void()> commands) {
     return [commands](QDialog&) { commands(); };
 }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -465,6 +446,7 @@ private Q_SLOTS:
             model()->setData(model()->index(0, 7), "7");
             {
                 const FileSizeLimit limit(512);
+                QVERIFY(limit.ok());
                 fmPropiedades->sbGrabar->click();
             }
             fmPropiedades->sbTerminar->click();

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
+
 
 namespace {
 
@@ -47,27 +47,6 @@ WorkbookCell text(const QString& t) {
     c.text = t;
     return c;
 }
-
-// Write failures that hold for root too: a limit on the size of any file
-// written. A write beyond it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -324,6 +303,7 @@ private Q_SLOTS:
         QString message;
         {
             const FileSizeLimit limit(1024);
+            QVERIFY(limit.ok());
             try {
                 PropertyStore::saveProperties(changed);
             } catch (const TessaronError& e) {
