@@ -136,7 +136,6 @@ void TfmPropiedades::buildControls() {
     for (QTableView* t : {static_cast<QTableView*>(sgGrayCode), asgPropiedades}) {
         t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         t->verticalHeader()->setDefaultSectionSize(RowHeight);
-        t->horizontalHeader()->setFont(bold);
     }
     const int headerHeight = std::max(sgGrayCode->horizontalHeader()->sizeHint().height(),
                                       asgPropiedades->horizontalHeader()->sizeHint().height());
@@ -160,10 +159,7 @@ void TfmPropiedades::buildControls() {
     connect(asgPropiedades->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { followCurrentCell(); });
     connect(m_model, &PropertyTableModel::cellEdited, this, [this] { asgPropiedadesSetEditText(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        asgPropiedades->setColumnWidth(0, 60);
-        asgPropiedades->setColumnWidth(1, 80);
-    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
 
     connect(sbAdicionar, &QPushButton::clicked, this, [this] { guarded([this] { sbAdicionarClick(); }); });
     connect(sbRenombrar, &QPushButton::clicked, this, [this] { guarded([this] { sbRenombrarClick(); }); });
@@ -180,6 +176,14 @@ void TfmPropiedades::buildControls() {
 void TfmPropiedades::FormCreate() {
     sbCancelar->setEnabled(false);
     for (const QString& problem : LoadTables()) PropertyStore::notice(problem);
+}
+
+// 60, 80, then 100 pixels, or as wide as the heading where it needs more.
+void TfmPropiedades::applyColumnWidths() {
+    QHeaderView* header = asgPropiedades->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        asgPropiedades->setColumnWidth(
+            c, std::max(c == 0 ? 60 : c == 1 ? 80 : 100, header->sectionSizeHint(c)));
 }
 
 void TfmPropiedades::fillArrangementList(int selected) {
@@ -315,7 +319,7 @@ void TfmPropiedades::setUnsaved(bool on) { sbCancelar->setEnabled(on); }
 void TfmPropiedades::sbAdicionarClick() {
     const QString heading = askName ? askName(NameField::AsItStands, QString()) : QString();
     m_model->appendColumn(heading);
-    asgPropiedades->setColumnWidth(m_table.columnCount() - 1, 100);
+    applyColumnWidths();
     setCurrentCell(m_table.columnCount() - 1, 1);
     asgPropiedades->scrollTo(asgPropiedades->currentIndex());
     m_tableEdited = true;
@@ -329,6 +333,7 @@ void TfmPropiedades::sbRenombrarClick() {
     const QString heading =
         askName ? askName(NameField::Preset, m_table.cell(column, 0)) : m_table.cell(column, 0);
     m_model->setHeading(column, heading);
+    applyColumnWidths();
     m_tableEdited = true;
     setUnsaved(true);
 }

@@ -94,6 +94,7 @@ protected:
 
 private:
     void buildControls();
+    void applyColumnWidths();
     void fillArrangementList(int selected);
     void followCurrentCell();
     void onSectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
