@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,9 @@ TfmHyperCubo* window = nullptr;
 // straight to the parser rather than through the editor: loading is timed
 // elsewhere, and here only the bit-order window is measured.
 bool setUp() {
+    // The program keeps its workbooks in the working directory.
+    static QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
     Startup::createForms();
     fmTessaron->showMaximized();
     QCoreApplication::processEvents();
