@@ -482,15 +482,21 @@ SceneOptions TfmHyperCubo::sceneOptions() const {
 void TfmHyperCubo::DrawModel() {
     if (closing || !modelCanvas || !camera || !lineDrawer)
         return;
-    const SceneOptions options = sceneOptions();
-    const WindowFrequencies frequencies(alignment);
-    SceneRenderer renderer(*modelCanvas, codons, table(), *camera, *lineDrawer, style, options,
-                           &frequencies);
-    renderer.drawPlainModel();
-    HighlightPass(renderer);
+    CanvasSurface surface(*modelCanvas, *lineDrawer);
+    drawScene(surface);
     modelCanvas->endText();
     ++modelDrawCount;
     modelImage->update();
+}
+
+void TfmHyperCubo::drawScene(ModelSurface& surface) {
+    if (!camera)
+        return;
+    const SceneOptions options = sceneOptions();
+    const WindowFrequencies frequencies(alignment);
+    SceneRenderer renderer(surface, codons, table(), *camera, style, options, &frequencies);
+    renderer.drawPlainModel();
+    HighlightPass(renderer);
 }
 
 void TfmHyperCubo::HighlightPass(SceneRenderer& r) {

@@ -14,6 +14,7 @@
 class AminoCodeModel;
 class Canvas;
 class ModelImage;
+class ModelSurface;
 class nxSCoord3D;
 class PropertyTable;
 class QCheckBox;
@@ -132,6 +133,10 @@ public:
     void LayoutCubes();
     void LayoutMinimal();
     void LayoutHypercube();
+
+    // The picture DrawModel paints (the plain model and the highlight pass),
+    // on any surface: the window's canvas or a vector figure.
+    void drawScene(ModelSurface& surface);
 
     void sbObservadorChange();
     void sbTetaChange();

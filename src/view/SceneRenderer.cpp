@@ -24,8 +24,22 @@ SceneRenderer::SceneRenderer(Canvas& canvas, const CodonArray& codons, const Pro
                              const nxSCoord3D& camera, TAntialiasedLine& lineDrawer,
                              const SceneStyle& style, const SceneOptions& options,
                              const LabelFrequencies* frequencies)
-    : m_canvas(canvas), m_codons(codons), m_table(table), m_camera(camera), m_lines(lineDrawer),
-      m_style(style), m_options(options), m_frequencies(frequencies) {
+    : m_ownSurface(std::make_unique<CanvasSurface>(canvas, lineDrawer)), m_surface(*m_ownSurface),
+      m_codons(codons), m_table(table), m_camera(camera), m_style(style), m_options(options),
+      m_frequencies(frequencies) {
+    projectAll();
+}
+
+SceneRenderer::SceneRenderer(ModelSurface& surface, const CodonArray& codons,
+                             const PropertyTable& table, const nxSCoord3D& camera,
+                             const SceneStyle& style, const SceneOptions& options,
+                             const LabelFrequencies* frequencies)
+    : m_surface(surface), m_codons(codons), m_table(table), m_camera(camera), m_style(style),
+      m_options(options), m_frequencies(frequencies) {
+    projectAll();
+}
+
+void SceneRenderer::projectAll() {
     // Vertex positions and the camera stay put during one pass.
     for (int v = 0; v < 64; ++v) m_points[size_t(v)] = m_camera.Project(m_codons[size_t(v)].GetPosition());
 }
@@ -36,13 +50,13 @@ void SceneRenderer::line(const std::optional<QPoint>& a, const std::optional<QPo
     // An end that cannot be projected draws nothing.
     if (!a || !b)
         return;
-    m_canvas.MoveTo(a->x(), a->y());
-    m_lines.LineTo(m_canvas, b->x(), b->y());
+    m_surface.MoveTo(a->x(), a->y());
+    m_surface.LineTo(b->x(), b->y());
 }
 
 void SceneRenderer::drawPlainModel() {
-    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
-    m_canvas.fillAll();
+    m_surface.setBrushStyle(ModelSurface::BrushStyle::Solid);
+    m_surface.fillAll();
     if (m_options.showLines) {
         drawCubeOutlines();
         drawLinesBetweenCubes();
@@ -54,8 +68,8 @@ void SceneRenderer::drawPlainModel() {
 }
 
 void SceneRenderer::drawCubeOutlines() {
-    m_canvas.setPenColor(m_style.ColorCubos);
-    m_canvas.setPenWidth(1);
+    m_surface.setPenColor(m_style.ColorCubos);
+    m_surface.setPenWidth(1);
     for (int c = 0; c < 8; ++c) {
         // Points 0-3 corners 0-3, 4 = 0, 5-8 corners 4-7, 9 = 5.
         std::array<std::optional<QPoint>, 10> block;
@@ -70,8 +84,8 @@ void SceneRenderer::drawCubeOutlines() {
 }
 
 void SceneRenderer::drawLinesBetweenCubes() {
-    m_canvas.setPenColor(m_style.ColorEjes);
-    m_canvas.setPenWidth(1);
+    m_surface.setPenColor(m_style.ColorEjes);
+    m_surface.setPenWidth(1);
     for (int cube : {0, 1, 6, 7})
         for (int corner = 0; corner < 8; ++corner) {
             const int v = 8 * cube + corner;
@@ -112,10 +126,10 @@ QString SceneRenderer::nodeLabel(int vertex) const {
 }
 
 void SceneRenderer::DrawNodeLabel(const ModelFont& font, QPoint at, int vertex) {
-    m_canvas.setFont(font);
-    m_canvas.setBrushStyle(Canvas::BrushStyle::Clear);
-    m_canvas.TextOut(at.x(), at.y(), nodeLabel(vertex));
-    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+    m_surface.setFont(font);
+    m_surface.setBrushStyle(ModelSurface::BrushStyle::Clear);
+    m_surface.TextOut(at.x(), at.y(), nodeLabel(vertex));
+    m_surface.setBrushStyle(ModelSurface::BrushStyle::Solid);
 }
 
 void SceneRenderer::edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
@@ -123,10 +137,10 @@ void SceneRenderer::edgeValue(int vertex, int slot, const std::optional<QPoint>&
     if (m_options.edgeDisplay == QLatin1String(" ") || !a || !b)
         return;
     const QString text = m_table.EdgeValue(m_codons[size_t(vertex)], slot, m_options.edgeDisplay);
-    m_canvas.setFont(m_style.FontEjes);
-    m_canvas.setBrushStyle(Canvas::BrushStyle::Clear);
-    m_canvas.TextOut((a->x() + b->x()) / 2, (a->y() + b->y()) / 2, text);
-    m_canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+    m_surface.setFont(m_style.FontEjes);
+    m_surface.setBrushStyle(ModelSurface::BrushStyle::Clear);
+    m_surface.TextOut((a->x() + b->x()) / 2, (a->y() + b->y()) / 2, text);
+    m_surface.setBrushStyle(ModelSurface::BrushStyle::Solid);
 }
 
 void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBitColor) {
@@ -137,12 +151,12 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
     const nxCodon& c = m_codons[size_t(v)];
     auto idx = [this](const nxCodon* n) { return Hypercube::indexOf(m_codons, n); };
     const std::optional<QPoint> P = m_points[size_t(v)];
-    m_canvas.setPenWidth(1);
+    m_surface.setPenWidth(1);
     if (m_options.oneBit) {
-        m_canvas.setPenColor(oneBitColor);
+        m_surface.setPenColor(oneBitColor);
         for (int j = 0; j < 6; ++j) {
             const std::optional<QPoint> Q = m_points[size_t(idx(c.GetNeighbour(j)))];
-            m_canvas.setPenColor(oneBitColor);
+            m_surface.setPenColor(oneBitColor);
             line(P, Q);
             edgeValue(v, j, P, Q);
         }
@@ -157,7 +171,7 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
                 const int s = idx(m_codons[size_t(r)].GetNeighbour(j));
                 if (isBack(s))
                     continue;
-                m_canvas.setPenColor(twoBitColor);
+                m_surface.setPenColor(twoBitColor);
                 line(R, m_points[size_t(s)]);
                 edgeValue(r, j, R, m_points[size_t(s)]);
             }
@@ -187,14 +201,14 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
 void SceneRenderer::drawMouseOverEdges(int v) {
     const nxCodon& c = m_codons[size_t(v)];
     const std::optional<QPoint> P = m_points[size_t(v)];
-    m_canvas.setPenWidth(1);
+    m_surface.setPenWidth(1);
     for (int j = 0; j < 6; ++j) {
         const std::optional<QPoint> Q = m_points[size_t(Hypercube::indexOf(m_codons, c.GetNeighbour(j)))];
-        m_canvas.setPenColor(m_style.ColorRaton);
+        m_surface.setPenColor(m_style.ColorRaton);
         line(P, Q);
         edgeValue(v, j, P, Q);
     }
-    m_canvas.setPenWidth(1);
+    m_surface.setPenWidth(1);
 }
 
 int SceneRenderer::vertexAt(int x, int y, QPoint* projected) const {
@@ -203,8 +217,8 @@ int SceneRenderer::vertexAt(int x, int y, QPoint* projected) const {
         if (!P)
             continue;
         const QString t = m_table.LookupProperty(m_codons[size_t(v)], m_options.nodeProperty);
-        const int w = m_canvas.TextWidth(t);
-        const int h = m_canvas.TextHeight(t);
+        const int w = m_surface.TextWidth(t);
+        const int h = m_surface.TextHeight(t);
         if (P->x() <= x && x <= P->x() + w && P->y() <= y && y <= P->y() + h) {
             if (projected)
                 *projected = *P;

@@ -3,9 +3,11 @@
 #include "model/Color.h"
 #include "model/Hypercube.h"
 #include "view/Canvas.h"
+#include "view/ModelSurface.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 class PropertyTable;
@@ -53,14 +55,19 @@ public:
     virtual float AminoFrequency(QChar letter) const = 0;
 };
 
-// Draws a work window's model on its canvas: the plain model (background,
+// Draws a work window's model on a surface: the plain model (background,
 // cube outlines, lines between cubes, node labels), lit codons with their
 // neighbours, and the mouse-over lines. It keeps nothing between calls.
 class SceneRenderer {
 public:
+    SceneRenderer(ModelSurface& surface, const CodonArray& codons, const PropertyTable& table,
+                  const nxSCoord3D& camera, const SceneStyle& style, const SceneOptions& options,
+                  const LabelFrequencies* frequencies);
+    // On the raster canvas, with the given line drawer.
     SceneRenderer(Canvas& canvas, const CodonArray& codons, const PropertyTable& table,
                   const nxSCoord3D& camera, TAntialiasedLine& lineDrawer, const SceneStyle& style,
                   const SceneOptions& options, const LabelFrequencies* frequencies);
+    SceneRenderer(SceneRenderer&&) = default;
 
     // Background, outlines and lines between cubes (when shown), and in the
     // All view every node label.
@@ -80,23 +87,24 @@ public:
     QString nodeLabel(int vertex) const;
 
     // The first vertex whose property text (not the whole label), measured
-    // in the canvas's current font, covers the point; its projected point too.
+    // in the surface's current font, covers the point; its projected point too.
     int vertexAt(int x, int y, QPoint* projected) const;
 
     std::optional<QPoint> project(int vertex) const;
 
 private:
+    void projectAll();
     void line(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
     void edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
                    const std::optional<QPoint>& b);
     void drawCubeOutlines();
     void drawLinesBetweenCubes();
 
-    Canvas& m_canvas;
+    std::unique_ptr<CanvasSurface> m_ownSurface; // when made over a canvas
+    ModelSurface& m_surface;
     const CodonArray& m_codons;
     const PropertyTable& m_table;
     const nxSCoord3D& m_camera;
-    TAntialiasedLine& m_lines;
     const SceneStyle& m_style;
     const SceneOptions& m_options;
     const LabelFrequencies* m_frequencies;

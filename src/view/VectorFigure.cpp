@@ -1,0 +1,72 @@
+#include "view/VectorFigure.h"
+
+#include "model/TessaronError.h"
+#include "view/ModelSurface.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace VectorFigure {
+
+Kind kindOf(const QString& path) {
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return Kind::Svg;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return Kind::Pdf;
+    return Kind::None;
+}
+
+namespace {
+
+const QString title = QStringLiteral("Tessaron model");
+
+bool paint(QPaintDevice& device, QSize size, const std::function<void(ModelSurface&)>& draw) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    PainterSurface surface(painter, size);
+    draw(surface);
+    return painter.end();
+}
+
+} // namespace
+
+void write(const QString& path, QSize size, const std::function<void(ModelSurface&)>& draw) {
+    const Kind kind = kindOf(path);
+    const QString cannot = QStringLiteral("Cannot create file ") + path;
+    if (kind == Kind::None || size.isEmpty())
+        throw TessaronError(cannot);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TessaronError(cannot + QStringLiteral(": ") + file.errorString());
+    bool painted = false;
+    if (kind == Kind::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(72);
+        svg.setTitle(title);
+        painted = paint(svg, size, draw);
+    } else {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Tessaron 2.1"));
+        pdf.setResolution(72);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        painted = paint(pdf, size, draw);
+    }
+    if (!painted) {
+        file.cancelWriting();
+        throw TessaronError(cannot);
+    }
+    if (!file.commit())
+        throw TessaronError(cannot + QStringLiteral(": ") + file.errorString());
+}
+
+} // namespace VectorFigure
