@@ -1,30 +1,52 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 class Canvas;
 
 // The model's image control: shows the window's canvas as last drawn and
-// reports mouse moves, clicks and its own resizes.
+// reports mouse moves, clicks and its own resizes, and the gestures that move
+// the view: a drag with a button held (left: rotate, right or middle: shift),
+// the wheel, and the F key.
 class ModelImage : public QWidget {
     Q_OBJECT
 public:
+    enum class Drag { Rotate, Shift };
+
     explicit ModelImage(QWidget* parent = nullptr);
 
     void setCanvas(Canvas* canvas);
     Canvas* canvas() const { return m_canvas; }
 
+    bool dragging() const { return m_dragging; }
+
 Q_SIGNALS:
     void mouseMoved(int x, int y);
     void clicked();
     void resized();
+    // A drag starts once the mouse has moved a few pixels from where the
+    // button went down; the offset is always from that point.
+    void dragStarted(ModelImage::Drag kind);
+    void dragMoved(QPoint offset);
+    void dragFinished();
+    // Whole wheel notches, away from the user positive.
+    void wheelTurned(int notches);
+    void fitRequested();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     Canvas* m_canvas = nullptr;
+    Qt::MouseButton m_button = Qt::NoButton; // the button that went down first
+    QPoint m_pressAt;
+    bool m_dragging = false;
+    int m_wheelRest = 0; // eighths of a degree not yet a whole notch
 };

@@ -19,6 +19,7 @@
 #include "model/PropertyTable.h"
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
+#include "view/VectorFigure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,7 +280,14 @@ int runHeadless(const CommandLineOptions& o) {
             return 1;
         }
     }
-    if (!o.exportImage.isEmpty()) {
+    if (VectorFigure::kindOf(o.exportImage) != VectorFigure::Kind::None) {
+        try {
+            w->saveVectorFigure(o.exportImage);
+        } catch (const std::exception&) {
+            printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
+            return 1;
+        }
+    } else if (!o.exportImage.isEmpty()) {
         const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
         QSaveFile f(o.exportImage);
         if (!f.open(QIODevice::WriteOnly) ||

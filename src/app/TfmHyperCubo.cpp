@@ -121,6 +121,7 @@ void TfmHyperCubo::buildControls() {
     pcCubo->addTab(tsCubo, QStringLiteral("Model"));
     layout->addWidget(pcCubo);
     setWidget(m_content);
+    buildViewControls();
     showModelTab();
     connect(pcCubo, &QTabWidget::currentChanged, this, [this] { pcCuboChange(); });
 }

@@ -14,6 +14,7 @@
 class AminoCodeModel;
 class Canvas;
 class ModelImage;
+class ModelNavigator;
 class ModelSurface;
 class nxSCoord3D;
 class PropertyTable;
@@ -137,6 +138,16 @@ public:
     // The picture DrawModel paints (the plain model and the highlight pass),
     // on any surface: the window's canvas or a vector figure.
     void drawScene(ModelSurface& surface);
+    // Writes that scene as an SVG or PDF figure (by the name's ending) at the
+    // size of the picture; raises an error naming the file when it cannot.
+    void saveVectorFigure(const QString& path);
+
+    // --- view commands (WorkWindowView.cpp) ----------------------------
+    // Sets the zoom and shift bars so that every vertex and its label lie
+    // inside the picture with a small margin; the angles stay.
+    void Fit();
+    static constexpr int FitMargin = 8;
+    ModelNavigator* navigator = nullptr; // the mouse on the model
 
     void sbObservadorChange();
     void sbTetaChange();
@@ -223,6 +234,7 @@ protected:
 private:
     void buildControls();
     void connectBitOrderButtons();
+    void buildViewControls();
     QWidget* buildAnalysisPanel();
     QWidget* buildModelArea();
     QWidget* buildTextPage();

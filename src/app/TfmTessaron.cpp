@@ -106,6 +106,7 @@ TfmTessaron::TfmTessaron(QWidget* parent) : QMainWindow(parent) {
     v->addWidget(mdiArea, 1);
     setCentralWidget(central);
     buildMenu();
+    buildViewCommands();
     resize(903, 633);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

@@ -124,6 +124,15 @@ public:
     // The picture-save dialog remembers the name chosen last.
     QString imageFileName = QStringLiteral("*.bmp");
 
+    // --- view commands (MainWindowView.cpp) ----------------------------
+    // Image › Save as vector: the active window's picture as SVG or PDF.
+    void Savevector1Click();
+    // Display › Fit: the whole model into the active window's picture.
+    void Fit1Click();
+    QToolButton *sbSaveVector = nullptr, *sbFit = nullptr;
+    QAction *Savevector1 = nullptr, *Fit1 = nullptr;
+    QString vectorFileName = QStringLiteral("*.svg");
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -131,6 +140,7 @@ protected:
 private:
     void buildToolBar();
     void buildMenu();
+    void buildViewCommands();
     void setMorePicture(int kind);
     // Closes one work window after its save question; with `mayStop` a
     // save that was asked for and did not happen keeps the window open.

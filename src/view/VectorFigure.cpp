@@ -49,7 +49,8 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
         svg.setOutputDevice(&file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(72);
+        // CSS pixels: the figure shows at the picture's size in browsers and editors.
+        svg.setResolution(96);
         svg.setTitle(title);
         painted = paint(svg, size, draw);
     } else {

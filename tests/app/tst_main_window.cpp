@@ -94,9 +94,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("file") << "tsFile" << "&File"
                               << QStringList{"sbNew", "sbOpen", "sbClose", "sbCloseAll", "sbSaveAling", "sbExit"};
-        QTest::newRow("image") << "tsImage" << "&Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy"};
+        QTest::newRow("image") << "tsImage" << "&Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy", "sbSaveVector"};
         QTest::newRow("display") << "tsDisplay" << "&Display"
-                                 << QStringList{"sbNodeEmpty", "sbMore", "sbNodeFrec", "sbEdgeEmpty", "sbAbsValue"};
+                                 << QStringList{"sbNodeEmpty", "sbMore", "sbNodeFrec", "sbEdgeEmpty", "sbAbsValue", "sbFit"};
         QTest::newRow("custom") << "tsCustom" << "&Custom"
                                 << QStringList{"sbFormat", "sbToolbar", "sbProperties", "sbModelLines",
                                                "sbColoresFonts", "sbIsometric", "sbPerspective", "sbCubesView",
@@ -130,6 +130,8 @@ private Q_SLOTS:
             {"sbSaveImage", "Save", "Save image"},
             {"sbPrint", "Print", "Print image"},
             {"sbCopy", "Copy", "Copy to clipboard"},
+            {"sbSaveVector", "Save as vector", "Save image as a vector figure (SVG or PDF)"},
+            {"sbFit", "Fit", "Fit the whole model into the picture"},
             {"sbNodeEmpty", "Empty", "Empty nodes"},
             {"sbMore", "More", "Aditional information"},
             {"sbNodeFrec", "Freq.", "Frequency [On/Off]"},
@@ -174,7 +176,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         const char* paths[] = {
             "&File/&New", "&File/&Open", "&File/&Close", "&File/Close &all", "&File/&Save", "&File/&Exit",
-            "&Image/&Save", "&Image/&Print", "&Image/&Copy",
+            "&Image/&Save", "&Image/Save as &vector\u2026", "&Image/&Print", "&Image/&Copy", "&Display/&Fit",
             "&Display/On the nodes/&Empty", "&Display/On the nodes/&More", "&Display/On the nodes/&Frequency",
             "&Display/On the edges/&Empty", "&Display/On the edges/&Absolute",
             "&Custom/&Format", "&Custom/&Tool bar", "&Custom/&Properties", "&Custom/&Lines", "&Custom/&Fonts",
@@ -183,7 +185,7 @@ private Q_SLOTS:
             "&Window/&Cascade", "&Window/&Vertical", "&Window/&Horizontal",
             "&Tessaron/&On-line help", "&Tessaron/&About",
         };
-        for (const char* p : paths) QTest::newRow(p) << QString::fromLatin1(p);
+        for (const char* p : paths) QTest::newRow(p) << QString::fromUtf8(p);
     }
     void menu() {
         QFETCH(QString, path);

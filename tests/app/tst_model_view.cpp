@@ -1,0 +1,280 @@
+// The model picture as a vector figure, Fit, and the mouse on the model.
+
+#include "AppFixture.h"
+
+#include "app/ModelImage.h"
+#include "app/ModelNavigator.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+#include "model/PropertyTable.h"
+#include "view/Canvas.h"
+#include "view/nxSCoord3D.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <memory>
+
+namespace {
+
+const QString Three = QStringLiteral("Begin CODE\nL1 AUGUGCAAAG\nL2 AUGUGCAAAGC\nL3 GCUAAAUUUCCA\nEnd\n");
+
+struct SvgText {
+    QPointF at;
+    QString text;
+    QString family;
+    QString size;
+    QString fill;
+};
+
+struct SvgLine {
+    QPointF a, b;
+};
+
+struct Svg {
+    QList<SvgText> texts;
+    QList<SvgLine> lines;
+    QSize size;
+};
+
+// The texts and the lines of the generator's SVG (no transforms: the figure
+// is drawn in picture pixels).
+Svg readSvg(const QString& path) {
+    QFile f(path);
+    Svg svg;
+    if (!f.open(QIODevice::ReadOnly))
+        return svg;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            svg.size = QSize(a.value(QLatin1String("width")).toString().remove(QLatin1String("mm")).toInt(),
+                             a.value(QLatin1String("height")).toString().toInt());
+        } else if (xml.name() == QLatin1String("text")) {
+            SvgText t;
+            t.at = QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
+            t.family = a.value(QLatin1String("font-family")).toString();
+            t.size = a.value(QLatin1String("font-size")).toString();
+            t.fill = a.value(QLatin1String("fill")).toString();
+            t.text = xml.readElementText();
+            svg.texts.append(t);
+        } else if (xml.name() == QLatin1String("polyline")) {
+            const QStringList points =
+                a.value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (points.size() != 2)
+                continue;
+            auto point = [](const QString& p) {
+                const QStringList xy = p.split(QLatin1Char(','));
+                return QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+            };
+            svg.lines.append({point(points[0]), point(points[1])});
+        }
+    }
+    return svg;
+}
+
+// The picture's ink: every pixel that is not white.
+QImage inkOf(const QImage& picture) {
+    QImage ink(picture.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink.scanLine(y)[x] = (picture.pixel(x, y) & 0xffffff) != 0xffffff ? 255 : 0;
+    return ink;
+}
+
+// The share of a's ink that has ink of b within one pixel.
+double coveredShare(const QImage& a, const QImage& b) {
+    int inked = 0, covered = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!a.constScanLine(y)[x])
+                continue;
+            ++inked;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    near = u >= 0 && v >= 0 && u < b.width() && v < b.height() && b.constScanLine(v)[u];
+                }
+            covered += near;
+        }
+    return inked == 0 ? 1.0 : double(covered) / inked;
+}
+
+} // namespace
+
+class TestModelView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> f;
+    TfmHyperCubo* w = nullptr;
+    QTemporaryDir dir;
+
+    QPoint pointOf(int v) const { return *w->camera->Project(w->codons[size_t(v)].GetPosition()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QString saveVector(const QString& name) {
+        f->seam.fileAnswers = {path(name)};
+        fmTessaron->Savevector1Click();
+        return path(name);
+    }
+
+    // A scene with everything a picture can hold: lit codons with one- and
+    // two-bit neighbours, a fixed entry, frequencies, extra labels and edge values.
+    void busyScene() {
+        AppFixture::loadAlignment(w, Three);
+        w->cbVecino2Bit->setChecked(true);
+        w->FixCodon(QStringLiteral("GGG"));
+        fmTessaron->Frequency1Click();
+        fmTessaron->Codon1Click();
+        fmTessaron->cbEdgesProperties->setCurrentIndex(7);
+        fmTessaron->cbOperation->setCurrentIndex(2);
+        fmTessaron->cbEdgesPropertiesChange();
+        AppFixture::idle();
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<AppFixture>();
+        w = f->window();
+        QVERIFY(w);
+    }
+    void cleanup() {
+        f.reset();
+        w = nullptr;
+    }
+
+    // ------------------------------------------------------- vector figures
+
+    // The 64 node labels stand where the bitmap's vertices are: each label is
+    // real text, its top-left corner at its vertex, in the node font.
+    void svgLabelsStandAtTheVertices() {
+        const QString file = saveVector(QStringLiteral("start.svg"));
+        QVERIFY(f->seam.messages.isEmpty());
+        QCOMPARE(f->seam.saveRequests.size(), 1);
+        QCOMPARE(f->seam.saveRequests.front().title, QStringLiteral("Save Tessaron Figure"));
+        const Svg svg = readSvg(file);
+        QCOMPARE(svg.texts.size(), 64);
+        const QFontMetrics m(w->style.FontNodos.font);
+        for (int v = 0; v < 64; ++v) {
+            const QString codon = w->codons[size_t(v)].name();
+            const auto t = std::find_if(svg.texts.begin(), svg.texts.end(),
+                                        [&](const SvgText& s) { return s.text == codon; });
+            QVERIFY2(t != svg.texts.end(), qPrintable(codon));
+            const QPoint p = pointOf(v);
+            QVERIFY2(std::abs(t->at.x() - p.x()) <= 1 && std::abs(t->at.y() - (p.y() + m.ascent())) <= 1,
+                     qPrintable(codon));
+            QCOMPARE(t->family, QStringLiteral("Arial"));
+            QCOMPARE(t->size, QStringLiteral("16"));
+            QCOMPARE(t->fill, QColor::fromRgb(w->style.FontNodos.color).name());
+        }
+        // Every line of the model is a vector line between two vertices.
+        QCOMPARE(svg.lines.size(), 216);
+        QSet<QPair<int, int>> vertices;
+        for (int v = 0; v < 64; ++v) vertices.insert({pointOf(v).x(), pointOf(v).y()});
+        for (const SvgLine& l : svg.lines)
+            for (QPointF e : {l.a, l.b})
+                QVERIFY(vertices.contains({qRound(e.x() - 0.5), qRound(e.y() - 0.5)}));
+    }
+
+    // The figure is the same scene as the picture: drawn back to pixels, its
+    // ink lies within a pixel of the bitmap's and the other way round.
+    void svgIsTheSceneOfThePicture() {
+        busyScene();
+        const QString file = saveVector(QStringLiteral("busy.svg"));
+        QSvgRenderer renderer(file);
+        QVERIFY(renderer.isValid());
+        const QImage bitmap = w->modelCanvas->image();
+        QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), bitmap.size()));
+        QImage drawn(bitmap.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter p(&drawn);
+        renderer.render(&p, QRectF(QPointF(0, 0), bitmap.size()));
+        p.end();
+        const QImage a = inkOf(bitmap), b = inkOf(drawn);
+        QVERIFY2(coveredShare(a, b) > 0.99, qPrintable(QString::number(coveredShare(a, b))));
+        QVERIFY2(coveredShare(b, a) > 0.99, qPrintable(QString::number(coveredShare(b, a))));
+    }
+
+    // A PDF opens, and its text holds every codon.
+    void pdfHoldsTheCodonsAsText() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils, scripts/install-deps) is missing");
+        const QString file = saveVector(QStringLiteral("start.pdf"));
+        QVERIFY(f->seam.messages.isEmpty());
+        QProcess text;
+        text.start(pdftotext, {file, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        QCOMPARE(text.exitCode(), 0);
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        for (int v = 0; v < 64; ++v)
+            QVERIFY2(out.contains(w->codons[size_t(v)].name()), qPrintable(w->codons[size_t(v)].name()));
+        QProcess info;
+        info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {file});
+        QVERIFY(info.waitForFinished(30000));
+        const QSize size = w->modelCanvas->size();
+        const QString page = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(page.contains(QRegularExpression(
+                     QStringLiteral("Page size: +%1 x %2 pts").arg(size.width()).arg(size.height()))),
+                 qPrintable(page));
+    }
+
+    void namesAndFailures_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("svg") << "figure.svg" << "figure.svg";
+        QTest::newRow("pdf upper case") << "figure.PDF" << "figure.PDF";
+        QTest::newRow("no kind") << "figure" << "figure.svg";
+        QTest::newRow("other kind") << "figure.png" << "figure.png.svg";
+    }
+    void namesAndFailures() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        saveVector(typed);
+        QVERIFY(QFile::exists(path(written)));
+        QCOMPARE(fmTessaron->vectorFileName, path(written));
+        QCOMPARE(f->seam.saveRequests.back().presetName, QStringLiteral("*.svg"));
+    }
+
+    // A figure that cannot be written is reported and leaves an old file
+    // as it was; a folder that is a file holds for root too.
+    void aFailedFigureIsReported() {
+        QFile blocker(path(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("old");
+        blocker.close();
+        const QString inside = path(QStringLiteral("file/figure.svg"));
+        f->seam.fileAnswers = {inside};
+        QTest::mouseClick(fmTessaron->sbSaveVector, Qt::LeftButton);
+        QCOMPARE(f->seam.messages.size(), 1);
+        QVERIFY(f->seam.messages.front().text.startsWith(QStringLiteral("Cannot create file ") + inside));
+        QVERIFY(blocker.open(QIODevice::ReadOnly));
+        QCOMPARE(blocker.readAll(), QByteArray("old"));
+    }
+
+    void noWindowNoDialog() {
+        fmTessaron->Closeall2Click();
+        AppFixture::idle();
+        QVERIFY(!fmTessaron->activeWorkWindow());
+        fmTessaron->Savevector1Click();
+        fmTessaron->Fit1Click();
+        QVERIFY(f->seam.saveRequests.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestModelView)
+#include "tst_model_view.moc"
