@@ -45,7 +45,9 @@ QString commandLineHelp() {
         "  --line N                 select line N (1-based)\n"
         "  --position P             type P into the position field and press Enter\n"
         "  --view all|selected|column\n"
-        "  --neighbours 1|2|12|none one-bit, two-bit, both or no neighbours\n"
+        "  --neighbours 1|2|12|m|1m|2m|12m|none\n"
+        "                           the neighbour switches to turn on: one-bit (1),\n"
+        "                           two-bit (2), single-base mutations (m); the rest off\n"
         "  --noise PERCENT          type the noise threshold and press Enter\n"
         "  --fix                    press \"Fix it\"\n"
         "  --to-column              press \"Fixed to column\" (appends the report)\n"
@@ -55,6 +57,7 @@ QString commandLineHelp() {
         "  --sequences COL[,COL...] find the neighbour sequence of each column in turn\n"
         "  --copy-order             press \"Copy new order\" (appends the report)\n"
         "  --copy-sequences         press \"Copy sequences\" (appends the report)\n"
+        "  --fit                    press \"Fit\": zoom and shift the whole model into the picture\n"
         "\n"
         "  --help                   show this text\n");
 }
@@ -210,11 +213,17 @@ CommandLineParse parseCommandLine(const QStringList& args) {
         } else if (a == QLatin1String("--neighbours")) {
             if (!needValue())
                 return missing();
-            const std::optional<int> n = choice(v, {QStringLiteral("none"), QStringLiteral("1"),
-                                                    QStringLiteral("2"), QStringLiteral("12")});
-            if (!n)
-                return bad(QStringLiteral("1, 2, 12 or none"));
-            o.actions.push_back({a, QString::number(*n)});
+            // The switches to turn on: 1 one-bit, 2 two-bit, m mutations, in this order.
+            static const QRegularExpression switches(QStringLiteral("^(1?)(2?)(m?)$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            const auto m = switches.match(v);
+            const bool none = v.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+            if (!none && (v.isEmpty() || !m.hasMatch()))
+                return bad(QStringLiteral("1, 2, 12, m, 1m, 2m, 12m or none"));
+            const int n = none ? 0
+                               : (m.capturedLength(1) ? 1 : 0) | (m.capturedLength(2) ? 2 : 0) |
+                                     (m.capturedLength(3) ? 4 : 0);
+            o.actions.push_back({a, QString::number(n)});
         } else if (a == QLatin1String("--noise")) {
             if (!needValue())
                 return missing();
@@ -222,7 +231,7 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                 return bad(QStringLiteral("at most 5 characters, as the noise field takes"));
             o.actions.push_back({a, v});
         } else if (a == QLatin1String("--fix") || a == QLatin1String("--to-column") ||
-                   a == QLatin1String("--to-line")) {
+                   a == QLatin1String("--to-line") || a == QLatin1String("--fit")) {
             o.actions.push_back({a, QString()});
         } else if (a == QLatin1String("--bit-order") || a == QLatin1String("--sequences")) {
             if (!needValue())

@@ -217,6 +217,7 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         const int n = action.value.toInt();
         w->cbVecino1Bit->setChecked(n & 1);
         w->cbVecino2Bit->setChecked(n & 2);
+        w->cbMutaciones->setChecked(n & 4);
     } else if (a == QLatin1String("--noise")) {
         w->edRuido->setText(action.value);
         w->edRuidoEnter();
@@ -228,6 +229,8 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         w->sbToLineClick();
     } else if (CommandLineBitOrder::handles(a)) {
         return CommandLineBitOrder::run(action, *w, error);
+    } else if (a == QLatin1String("--fit")) {
+        main.Fit1Click();
     } else {
         *error = QStringLiteral("%1 cannot be done here").arg(a);
         return false;

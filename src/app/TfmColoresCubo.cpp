@@ -3,6 +3,8 @@
 #include "app/Emboss.h"
 #include "app/UserSeam.h"
 
+#include <iterator>
+
 TfmColoresCubo* fmColoresCubo = nullptr;
 
 TfmColoresCubo::TfmColoresCubo(QWidget* parent)
@@ -11,12 +13,13 @@ TfmColoresCubo::TfmColoresCubo(QWidget* parent)
     setObjectName(QStringLiteral("fmColoresCubo"));
     setWindowTitle(QStringLiteral("Colors & Fonts"));
     setModal(true);
-    setFixedSize(346, 225);
+    // Two rows below the first five hold the colours of the single-base neighbours.
+    setFixedSize(346, 225 + 2 * 39);
     m_lastFont = makeModelFont(QStringLiteral("MS Sans Serif"), 11, false, false, 0xff000000u);
 
     auto* bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Box | QFrame::Raised);
-    bevel->setGeometry(8, 8, 330, 209);
+    bevel->setGeometry(8, 8, 330, 209 + 2 * 39);
 
     const QFont captionFont = arialFont(13, true, true);
     struct Row {
@@ -24,16 +27,19 @@ TfmColoresCubo::TfmColoresCubo(QWidget* parent)
         const char* colorName;
         const char* fontName;
     };
-    const Row rows[5] = {
+    const Row rows[] = {
         {"Cubes", "pnColorCubos", "pnFontNodos"},
         {"Edges", "pnColorEjes", "pnFontEjes"},
         {"Mouse over", "pnColorRaton", nullptr},
         {"1 Bit neighbours ", "pnColorVecinos1Bit", "pnFontVecinos1Bit"},
         {"2 Bit neighbours ", "pnColorVecinos2Bit", "pnFontVecinos2Bit"},
+        {"Transitions", "pnColorTransiciones", nullptr},
+        {"Transversions", "pnColorTransversiones", nullptr},
     };
-    ColorPanel* colors[5] = {};
-    FontPanel* fonts[5] = {};
-    for (int i = 0; i < 5; ++i) {
+    constexpr int count = int(std::size(rows));
+    ColorPanel* colors[count] = {};
+    FontPanel* fonts[count] = {};
+    for (int i = 0; i < count; ++i) {
         const int y = 20 + 39 * i;
         makeEmbossedLabel(this, QLatin1String(rows[i].caption), captionFont, QPoint(20, y + 4),
                           QPoint(21, y + 5), Qt::white, Qt::black);
@@ -55,6 +61,8 @@ TfmColoresCubo::TfmColoresCubo(QWidget* parent)
     pnColorRaton = colors[2];
     pnColorVecinos1Bit = colors[3];
     pnColorVecinos2Bit = colors[4];
+    pnColorTransiciones = colors[5];
+    pnColorTransversiones = colors[6];
     pnFontNodos = fonts[0];
     pnFontEjes = fonts[1];
     pnFontVecinos1Bit = fonts[3];
@@ -85,6 +93,8 @@ SceneStyle TfmColoresCubo::panelStyle() const {
     s.ColorRaton = pnColorRaton->color();
     s.ColorVecinos1Bit = pnColorVecinos1Bit->color();
     s.ColorVecinos2Bit = pnColorVecinos2Bit->color();
+    s.ColorTransiciones = pnColorTransiciones->color();
+    s.ColorTransversiones = pnColorTransversiones->color();
     s.FontEjes = pnFontEjes->modelFont();
     s.FontNodos = pnFontNodos->modelFont();
     s.FontVecinos1Bit = pnFontVecinos1Bit->modelFont();
@@ -98,6 +108,8 @@ void TfmColoresCubo::setPanelStyle(const SceneStyle& s) {
     pnColorRaton->setColor(s.ColorRaton);
     pnColorVecinos1Bit->setColor(s.ColorVecinos1Bit);
     pnColorVecinos2Bit->setColor(s.ColorVecinos2Bit);
+    pnColorTransiciones->setColor(s.ColorTransiciones);
+    pnColorTransversiones->setColor(s.ColorTransversiones);
     pnFontEjes->setModelFont(s.FontEjes);
     pnFontNodos->setModelFont(s.FontNodos);
     pnFontVecinos1Bit->setModelFont(s.FontVecinos1Bit);

@@ -17,6 +17,8 @@ public:
     ColorPanel* pnColorRaton = nullptr;
     ColorPanel* pnColorVecinos1Bit = nullptr;
     ColorPanel* pnColorVecinos2Bit = nullptr;
+    ColorPanel* pnColorTransiciones = nullptr;
+    ColorPanel* pnColorTransversiones = nullptr;
     FontPanel* pnFontNodos = nullptr;
     FontPanel* pnFontEjes = nullptr;
     FontPanel* pnFontVecinos1Bit = nullptr;
@@ -26,7 +28,7 @@ public:
     void pnColorCubosClick(ColorPanel* sender);
     void pnFontEjesClick(FontPanel* sender);
 
-    // The nine panel values, as a work window keeps them.
+    // The panel values, as a work window keeps them.
     SceneStyle panelStyle() const;
     void setPanelStyle(const SceneStyle& style);
 

@@ -477,6 +477,7 @@ SceneOptions TfmHyperCubo::sceneOptions() const {
     o.view = viewMode();
     o.oneBit = cbVecino1Bit->isChecked();
     o.twoBit = cbVecino2Bit->isChecked();
+    o.mutations = cbMutaciones->isChecked();
     return o;
 }
 

@@ -148,6 +148,8 @@ public:
     void Fit();
     static constexpr int FitMargin = 8;
     ModelNavigator* navigator = nullptr; // the mouse on the model
+    // "&Mutations" in the Neighbours group: the nine single-base neighbours.
+    QCheckBox* cbMutaciones = nullptr;
 
     void sbObservadorChange();
     void sbTetaChange();

@@ -12,10 +12,29 @@
 #include "view/VectorFigure.h"
 #include "view/nxSCoord3D.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QScrollBar>
 
-void TfmHyperCubo::buildViewControls() { navigator = new ModelNavigator(*this); }
+void TfmHyperCubo::buildViewControls() {
+    navigator = new ModelNavigator(*this);
+
+    // The third switch of the Neighbours group, below the two-bit one.
+    QWidget* group = cbVecino2Bit->parentWidget();
+    cbMutaciones = new QCheckBox(QStringLiteral("&Mutations"), group);
+    cbMutaciones->setObjectName(QStringLiteral("cbMutaciones"));
+    cbMutaciones->setFont(cbVecino2Bit->font());
+    cbMutaciones->setToolTip(
+        QStringLiteral("Codons one base change away: transitions and transversions"));
+    if (auto* column = qobject_cast<QBoxLayout*>(group->layout())) {
+        const int at = column->indexOf(cbVecino2Bit);
+        column->insertWidget(at < 0 ? column->count() : at + 1, cbMutaciones);
+    } else if (group->layout()) {
+        group->layout()->addWidget(cbMutaciones);
+    }
+    connect(cbMutaciones, &QCheckBox::toggled, this, [this] { cbVecino1BitClick(); });
+}
 
 void TfmHyperCubo::saveVectorFigure(const QString& path) {
     if (!modelCanvas || !camera)

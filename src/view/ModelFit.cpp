@@ -23,8 +23,11 @@ int centre(int lo, int hi, int size, int margin, Range shift, int* overflow) {
 
 } // namespace
 
-Bars fit(const nxSCoord3D& camera, const CodonArray& codons, const std::array<QSize, 64>& labels,
-         QSize picture, int margin, Range zoom, Range shiftX, Range shiftY) {
+namespace {
+
+Bars fitWithMargin(const nxSCoord3D& camera, const CodonArray& codons,
+                   const std::array<QSize, 64>& labels, QSize picture, int margin, Range zoom,
+                   Range shiftX, Range shiftY) {
     const int w = picture.width(), h = picture.height();
     nxSCoord3D trial = camera;
     Bars best;
@@ -55,14 +58,25 @@ Bars fit(const nxSCoord3D& camera, const CodonArray& codons, const std::array<QS
         const int sy = centre(box.top, box.bottom, h, keep, shiftY, &overY);
         const long long overflow = (long long)overX + overY;
         if (overflow == 0)
-            return {p, sx, sy, true};
+            return {p, sx, sy, margin, true};
         // Nothing fits yet: remember the zoom that shows the most.
         if (overflow < bestOverflow) {
             bestOverflow = overflow;
-            best = {p, sx, sy, false};
+            best = {p, sx, sy, margin, false};
         }
     }
     return best;
+}
+
+} // namespace
+
+Bars fit(const nxSCoord3D& camera, const CodonArray& codons, const std::array<QSize, 64>& labels,
+         QSize picture, int margin, Range zoom, Range shiftX, Range shiftY) {
+    for (int m = std::max(0, margin);; m /= 2) {
+        const Bars b = fitWithMargin(camera, codons, labels, picture, m, zoom, shiftX, shiftY);
+        if (b.fits || m == 0)
+            return b;
+    }
 }
 
 } // namespace ModelFit

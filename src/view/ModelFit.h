@@ -20,12 +20,15 @@ struct Bars {
     int zoom = 0;
     int shiftX = 0;
     int shiftY = 0;
+    int margin = 0;    // the margin kept
     bool fits = false; // false: nothing fits, these bars show the most
 };
 
 // The camera is taken as it stands (angles, projection, eye distance); the
 // zoom gives the focal length W + 8 * zoom, and the shifts move the origin
-// from the middle of the picture, as the bars' handlers do.
+// from the middle of the picture, as the bars' handlers do. When the zoom bar
+// cannot make the model small enough for the margin, the margin is halved
+// until it fits, down to none.
 Bars fit(const nxSCoord3D& camera, const CodonArray& codons, const std::array<QSize, 64>& labels,
          QSize picture, int margin, Range zoom, Range shiftX, Range shiftY);
 

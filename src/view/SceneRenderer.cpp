@@ -1,6 +1,7 @@
 #include "view/SceneRenderer.h"
 
 #include "model/NumberFormat.h"
+#include "model/PointMutation.h"
 #include "model/PropertyTable.h"
 #include "view/TAntialiasedLine.h"
 #include "view/nxSCoord3D.h"
@@ -12,6 +13,10 @@ SceneStyle SceneStyle::defaults() {
     s.ColorRaton = rgbFromTColor(5329407);
     s.ColorVecinos1Bit = rgbFromTColor(264925);
     s.ColorVecinos2Bit = rgbFromTColor(7892942);
+    // Bluish green and orange: apart from the other colours and from each
+    // other for every kind of colour vision.
+    s.ColorTransiciones = makeRgb(0, 158, 115);
+    s.ColorTransversiones = makeRgb(230, 159, 0);
     const QString arial = QStringLiteral("Arial");
     s.FontEjes = makeModelFont(arial, 13, true, false, rgbFromTColor(7453610));
     s.FontNodos = makeModelFont(arial, 16, true, false, rgbFromTColor(8239562));
@@ -136,8 +141,23 @@ void SceneRenderer::edgeValue(int vertex, int slot, const std::optional<QPoint>&
                               const std::optional<QPoint>& b) {
     if (m_options.edgeDisplay == QLatin1String(" ") || !a || !b)
         return;
-    const QString text = m_table.EdgeValue(m_codons[size_t(vertex)], slot, m_options.edgeDisplay);
-    m_surface.setFont(m_style.FontEjes);
+    const nxCodon& from = m_codons[size_t(vertex)];
+    const QString text = m_table.EdgeValue(from, slot, m_options.edgeDisplay);
+    ModelFont font = m_style.FontEjes;
+    // With the single-base neighbours shown, an edge's value takes the colour
+    // of its kind of change.
+    if (m_options.mutations && from.GetNeighbour(slot))
+        switch (PointMutation::between(from.name(), from.GetNeighbour(slot)->name())) {
+        case PointMutation::Kind::Transition:
+            font.color = m_style.ColorTransiciones;
+            break;
+        case PointMutation::Kind::Transversion:
+            font.color = m_style.ColorTransversiones;
+            break;
+        case PointMutation::Kind::None:
+            break;
+        }
+    m_surface.setFont(font);
     m_surface.setBrushStyle(ModelSurface::BrushStyle::Clear);
     m_surface.TextOut((a->x() + b->x()) / 2, (a->y() + b->y()) / 2, text);
     m_surface.setBrushStyle(ModelSurface::BrushStyle::Solid);
@@ -177,7 +197,13 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
             }
         }
     }
+    if (m_options.mutations)
+        drawMutations(v, P);
     if (m_options.view != ViewMode::All) {
+        if (m_options.mutations)
+            for (int n : mutationNeighbours(v))
+                if (m_points[size_t(n)])
+                    DrawNodeLabel(m_style.FontVecinos1Bit, *m_points[size_t(n)], n);
         if (m_options.oneBit)
             for (int j = 0; j < 6; ++j) {
                 const int n = idx(c.GetNeighbour(j));
@@ -195,6 +221,31 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
             }
         if (P)
             DrawNodeLabel(m_style.FontNodos, *P, v);
+    }
+}
+
+std::vector<int> SceneRenderer::mutationNeighbours(int v) const {
+    std::vector<int> out;
+    for (const QString& n : PointMutation::neighbours(m_codons[size_t(v)].name())) {
+        const int q = Hypercube::findVertex(m_codons, n);
+        if (q >= 0)
+            out.push_back(q);
+    }
+    return out;
+}
+
+void SceneRenderer::drawMutations(int v, const std::optional<QPoint>& P) {
+    const nxCodon& c = m_codons[size_t(v)];
+    for (int q : mutationNeighbours(v)) {
+        const bool transition = PointMutation::between(c.name(), m_codons[size_t(q)].name()) ==
+                                PointMutation::Kind::Transition;
+        m_surface.setPenColor(transition ? m_style.ColorTransiciones : m_style.ColorTransversiones);
+        const std::optional<QPoint> Q = m_points[size_t(q)];
+        line(P, Q);
+        // A neighbour along an edge of the hypercube carries the edge's value.
+        for (int j = 0; j < 6; ++j)
+            if (c.GetNeighbour(j) == &m_codons[size_t(q)])
+                edgeValue(v, j, P, Q);
     }
 }
 

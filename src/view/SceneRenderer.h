@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PropertyTable;
 class nxSCoord3D;
@@ -18,13 +19,15 @@ class TAntialiasedLine;
 // in the Column view the lit codons come from the current column.
 enum class ViewMode { All = 0, Selected = 1, Column = 2 };
 
-// The five colours and four fonts of a work window.
+// The colours and fonts of a work window.
 struct SceneStyle {
     Rgb ColorCubos = 0;
     Rgb ColorEjes = 0;
     Rgb ColorRaton = 0;
     Rgb ColorVecinos1Bit = 0;
     Rgb ColorVecinos2Bit = 0;
+    Rgb ColorTransiciones = 0;    // single-base neighbours by a transition
+    Rgb ColorTransversiones = 0;  // and by a transversion
     ModelFont FontEjes;
     ModelFont FontNodos;
     ModelFont FontVecinos1Bit;
@@ -44,6 +47,7 @@ struct SceneOptions {
     ViewMode view = ViewMode::All;
     bool oneBit = true;
     bool twoBit = false;
+    bool mutations = false; // the nine single-base neighbours
 };
 
 // The column counts of the current position, for the frequency piece of labels.
@@ -74,7 +78,8 @@ public:
     void drawPlainModel();
 
     // Lights one codon: its one-bit and/or two-bit edges (with edge values),
-    // and outside the All view the labels of the lit nodes.
+    // the lines to its single-base neighbours in the transition and
+    // transversion colours, and outside the All view the labels of the lit nodes.
     void HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBitColor);
 
     // The mouse-over lines from vertex v to its six neighbours, with values.
@@ -97,6 +102,9 @@ private:
     void line(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
     void edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
                    const std::optional<QPoint>& b);
+    void drawMutations(int v, const std::optional<QPoint>& P);
+    // The single-base neighbours of vertex v that are vertices, in order.
+    std::vector<int> mutationNeighbours(int v) const;
     void drawCubeOutlines();
     void drawLinesBetweenCubes();
 

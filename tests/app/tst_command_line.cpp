@@ -119,11 +119,56 @@ private Q_SLOTS:
                                     "--view=1", "--to-column=", "--line=2"}));
     }
 
+    void neighbourSwitches_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("switches"); // 1 one-bit, 2 two-bit, 4 mutations; -1 refused
+        const struct {
+            const char* value;
+            int switches;
+        } rows[] = {{"none", 0}, {"1", 1}, {"2", 2}, {"12", 3}, {"m", 4}, {"1m", 5}, {"2m", 6},
+                    {"12m", 7},  {"M", 4}, {"21", -1}, {"3", -1}, {"", -1}, {"mm", -1}, {"m1", -1}};
+        for (const auto& r : rows) QTest::addRow("'%s'", r.value) << r.value << r.switches;
+    }
+    void neighbourSwitches() {
+        QFETCH(QString, value);
+        QFETCH(int, switches);
+        const CommandLineParse p = parseCommandLine({"--neighbours", value});
+        QCOMPARE(p.error.isEmpty(), switches >= 0);
+        if (switches >= 0)
+            QCOMPARE(p.options.actions.front().value, QString::number(switches));
+    }
+
+    // Vector figures by the name's ending; the actions run first, Fit among them.
+    void exportsVectorFigures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("svg") << "figure.svg" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "figure.PDF" << QByteArray("%PDF");
+    }
+    void exportsVectorFigures() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, starts);
+        const QString text = alignment("Begin CODE\nA AUGGCU\nB AUGGCC\nEnd\n");
+        const Run r = tessaron({"--export-image", path(file), "--size", "900x300", "--open", text, "--neighbours",
+                                "1m", "--fit"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(path(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY(content.startsWith(starts));
+        if (starts == "<?xml")
+            QVERIFY(content.contains("viewBox=\"0 0 900 300\""));
+        // A figure that cannot be written is an error, for root too.
+        const Run bad = tessaron({"--export-image", text + QLatin1Char('/') + file});
+        QCOMPARE(bad.code, 1);
+        QVERIFY2(bad.err.contains(QLatin1String("cannot write the picture")), qPrintable(bad.err));
+    }
+
     void help() {
         const Run r = tessaron({"--help"});
         QCOMPARE(r.code, 0);
         for (const char* option : {"--export-image", "--size", "--save-text", "--open", "--line", "--position", "--view",
-                                   "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--layout", "--projection", "--nodes", "--edges", "--more",
+                                   "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--fit", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
                                    "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);

@@ -83,6 +83,8 @@ private Q_SLOTS:
         QTest::newRow("mouse over") << "pnColorRaton" << 5329407;
         QTest::newRow("1 bit") << "pnColorVecinos1Bit" << 264925;
         QTest::newRow("2 bit") << "pnColorVecinos2Bit" << 7892942;
+        QTest::newRow("transitions") << "pnColorTransiciones" << int(tcolorFromRgb(makeRgb(0, 158, 115)));
+        QTest::newRow("transversions") << "pnColorTransversiones" << int(tcolorFromRgb(makeRgb(230, 159, 0)));
     }
     void startValues() {
         QFETCH(QString, panel);

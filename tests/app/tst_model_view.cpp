@@ -5,6 +5,7 @@
 #include "app/ModelImage.h"
 #include "app/ModelNavigator.h"
 #include "app/TfmHyperCubo.h"
+#include "app/TfmColoresCubo.h"
 #include "app/TfmTessaron.h"
 #include "model/PropertyTable.h"
 #include "view/Canvas.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <memory>
 
@@ -264,6 +267,187 @@ private Q_SLOTS:
         QVERIFY(f->seam.messages.front().text.startsWith(QStringLiteral("Cannot create file ") + inside));
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("old"));
+    }
+
+    // ---------------------------------------------------------------- Fit
+
+    // A wide picture, as a maximised window on a 16:9 screen gives it: the
+    // Cubes layout runs off the bottom; Fit brings every label back inside,
+    // keeping the angles; the F key on the model and the menu do the same.
+    void fitBringsTheWholeModelIn_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("perspective");
+        for (const char* how : {"button", "menu", "key"})
+            for (bool p : {false, true}) QTest::addRow("%s%s", how, p ? " perspective" : "") << how << p;
+    }
+    void fitBringsTheWholeModelIn() {
+        QFETCH(QString, how);
+        QFETCH(bool, perspective);
+        const QSize wide(1600, 640);
+        w->modelImage->setFixedSize(wide);
+        QTRY_COMPARE(w->modelCanvas->size(), wide);
+        if (perspective)
+            fmTessaron->Perspective1Click();
+        const QFontMetrics m(w->style.FontNodos.font);
+        auto inside = [&] {
+            const QRect free = QRect(QPoint(0, 0), wide).adjusted(8, 8, -8, -8);
+            for (int v = 0; v < 64; ++v) {
+                const QRect box(pointOf(v), QSize(m.horizontalAdvance(w->codons[size_t(v)].name()), m.height()));
+                if (!free.contains(box.topLeft()) || !free.contains(box.bottomRight()))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(!inside());
+        const int teta = w->sbTeta->value(), fi = w->sbFi->value();
+        const int draws = w->modelDrawCount;
+        if (how == QLatin1String("button")) {
+            QTest::mouseClick(fmTessaron->sbFit, Qt::LeftButton);
+        } else if (how == QLatin1String("menu")) {
+            fmTessaron->Fit1->trigger();
+        } else {
+            w->modelImage->setFocus();
+            QTest::keyClick(w->modelImage, Qt::Key_F);
+        }
+        QVERIFY(inside());
+        QCOMPARE(w->sbTeta->value(), teta);
+        QCOMPARE(w->sbFi->value(), fi);
+        QVERIFY(w->modelDrawCount > draws);
+        // The camera is what the bars say.
+        const int width = w->modelCanvas->width();
+        QCOMPARE(w->camera->FocalLength(), double(width + 8 * w->sbObservador->value()));
+        QCOMPARE(w->camera->Origin().y, double(wide.height() / 2 + w->sbMoverArrAba->value()));
+    }
+
+    // ------------------------------------------------------------ the mouse
+
+    void wheelZooms_data() {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("one notch in") << QList<int>{120} << ModelNavigator::ZoomStepsPerNotch;
+        QTest::newRow("two notches out") << QList<int>{-120, -120} << -2 * ModelNavigator::ZoomStepsPerNotch;
+        QTest::newRow("parts of a notch add up") << QList<int>{40, 40, 40} << ModelNavigator::ZoomStepsPerNotch;
+        QTest::newRow("half a notch does nothing") << QList<int>{60} << 0;
+    }
+    void wheelZooms() {
+        QFETCH(QList<int>, deltas);
+        QFETCH(int, steps);
+        const int before = w->sbObservador->value();
+        const QPointF at(50, 50);
+        for (int d : deltas) {
+            QWheelEvent e(at, w->modelImage->mapToGlobal(at), QPoint(), QPoint(0, d), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w->modelImage, &e);
+        }
+        QTRY_VERIFY(!w->navigator->pending());
+        QCOMPARE(w->sbObservador->value(), before + steps);
+        QCOMPARE(w->camera->FocalLength(), double(w->modelCanvas->width() + 8 * w->sbObservador->value()));
+    }
+
+    // A left drag turns the rotation bars a step a pixel, a right or middle
+    // drag moves the shift bars with the mouse; a drag fixes nothing.
+    void dragsMoveTheBars_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("left") << Qt::LeftButton << QPoint(30, -12);
+        QTest::newRow("right") << Qt::RightButton << QPoint(-25, 40);
+        QTest::newRow("middle") << Qt::MiddleButton << QPoint(17, 3);
+    }
+    void dragsMoveTheBars() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, by);
+        const bool rotate = button == Qt::LeftButton;
+        QScrollBar* across = rotate ? w->sbTeta : w->sbMoverIzqDer;
+        QScrollBar* down = rotate ? w->sbFi : w->sbMoverArrAba;
+        const QPoint before(across->value(), down->value());
+        // Start on a label, so that a click there would fix its codon.
+        const QPoint start = pointOf(Hypercube::findVertex(w->codons, QStringLiteral("AAA"))) + QPoint(3, 3);
+        QTest::mouseMove(w->modelImage, start);
+        QTest::mousePress(w->modelImage, button, {}, start);
+        for (int k = 1; k <= 4; ++k) QTest::mouseMove(w->modelImage, start + by * k / 4);
+        QTest::mouseRelease(w->modelImage, button, {}, start + by);
+        QVERIFY(!w->navigator->pending());
+        const QPoint expected = rotate ? before - by : before + by;
+        QCOMPARE(QPoint(across->value(), down->value()), expected);
+        QCOMPARE(w->fixedList.size(), 0);
+        // The camera follows the bars.
+        if (rotate) {
+            QCOMPARE(w->camera->Theta(), 6.0 / 400 * w->sbTeta->value());
+            QCOMPARE(w->camera->Phi(), 6.0 / 400 * w->sbFi->value());
+        } else {
+            QCOMPARE(w->camera->Origin().x, double(w->modelCanvas->width() / 2 + w->sbMoverIzqDer->value()));
+        }
+    }
+
+    // A click without movement still fixes the hovered codon.
+    void aClickStillFixes() {
+        const QPoint at = pointOf(Hypercube::findVertex(w->codons, QStringLiteral("AAA"))) + QPoint(3, 3);
+        // Away first: a move to where an earlier test left the mouse is not delivered.
+        QTest::mouseMove(w->modelImage, QPoint(1, 1));
+        QTest::mouseMove(w->modelImage, at);
+        QCOMPARE(w->hoveredCodon, QStringLiteral("AAA"));
+        const int teta = w->sbTeta->value();
+        QTest::mouseClick(w->modelImage, Qt::LeftButton, {}, at);
+        QCOMPARE(w->fixedList.size(), 1);
+        QCOMPARE(w->fixedList.entries().front().codon, QStringLiteral("AAA"));
+        QCOMPARE(w->sbTeta->value(), teta);
+    }
+
+    // Many movements between two frames make one redraw with the latest.
+    void aFastDragRedrawsOnceAFrame() {
+        const QPoint start(200, 200);
+        QTest::mousePress(w->modelImage, Qt::LeftButton, {}, start);
+        const int teta = w->sbTeta->value();
+        const int draws = w->modelDrawCount;
+        for (int k = 1; k <= 60; ++k) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(k, 0)),
+                             w->modelImage->mapToGlobal(QPointF(start + QPoint(k, 0))), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w->modelImage, &move);
+        }
+        QCOMPARE(w->modelDrawCount, draws); // nothing yet: the frame has not come
+        QTRY_VERIFY(!w->navigator->pending());
+        QVERIFY2(w->modelDrawCount - draws <= 2, qPrintable(QString::number(w->modelDrawCount - draws)));
+        QCOMPARE(w->sbTeta->value(), teta - 60);
+        QTest::mouseRelease(w->modelImage, Qt::LeftButton, {}, start + QPoint(60, 0));
+        QCOMPARE(w->fixedList.size(), 0);
+    }
+
+    // ------------------------------------------------ single-base neighbours
+
+    // The third switch of the Neighbours group lights the nine neighbours of
+    // the current codon, of fixed entries and of the hovered node, in the
+    // colours the colours-and-fonts dialog gives.
+    void mutationsSwitch() {
+        QCOMPARE(w->cbMutaciones->text(), QStringLiteral("&Mutations"));
+        QCOMPARE(w->cbMutaciones->parentWidget(), w->cbVecino2Bit->parentWidget());
+        QVERIFY(!w->cbMutaciones->isChecked());
+        AppFixture::loadAlignment(w, Three); // current codon AUG
+        w->cbVecino1Bit->setChecked(false);
+        auto colourAt = [&](const char* codon) {
+            return w->modelCanvas->image().pixel(pointOf(Hypercube::findVertex(w->codons, QString::fromLatin1(codon))));
+        };
+        const Rgb transition = makeRgb(255, 0, 0), transversion = makeRgb(0, 0, 255);
+        f->seam.colorAnswers = {QColor::fromRgb(transition), QColor::fromRgb(transversion)};
+        f->seam.dialogActions = {[](QDialog&) {
+            QTest::mouseClick(fmColoresCubo->pnColorTransiciones, Qt::LeftButton);
+            QTest::mouseClick(fmColoresCubo->pnColorTransversiones, Qt::LeftButton);
+        }};
+        fmTessaron->ColorsFonts1Click();
+        QCOMPARE(w->style.ColorTransiciones, transition);
+        QCOMPARE(w->style.ColorTransversiones, transversion);
+        const int draws = w->modelDrawCount;
+        QTest::mouseClick(w->cbMutaciones, Qt::LeftButton);
+        QVERIFY(w->cbMutaciones->isChecked());
+        QCOMPARE(w->modelDrawCount, draws + 1);
+        QCOMPARE(colourAt("GUG"), transition);   // A to G in the first base
+        QCOMPARE(colourAt("AUC"), transversion); // G to C in the third
+        // A fixed entry lights its own nine.
+        QVERIFY(colourAt("CCA") != transition);
+        w->FixCodon(QStringLiteral("CCC"));
+        w->DrawModel();
+        QCOMPARE(colourAt("CCU"), transition);
+        QCOMPARE(colourAt("CCA"), transversion);
     }
 
     void noWindowNoDialog() {

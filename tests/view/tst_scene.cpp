@@ -631,6 +631,91 @@ private Q_SLOTS:
             }
     }
 
+    // The nine single-base neighbours of a codon: lines in the transition
+    // colour to the three reached by a transition, in the transversion colour
+    // to the six others, drawn over what the neighbour switches drew; outside
+    // the All view they are labelled in the one-bit font.
+    void mutationNeighbours_data() {
+        QTest::addColumn<bool>("oneBit");
+        QTest::addColumn<int>("view");
+        QTest::newRow("alone") << false << int(ViewMode::All);
+        QTest::newRow("with one bit") << true << int(ViewMode::All);
+        QTest::newRow("selected") << false << int(ViewMode::Selected);
+    }
+    void mutationNeighbours() {
+        QFETCH(bool, oneBit);
+        QFETCH(int, view);
+        Scene s;
+        s.onlyHighlights();
+        if (ViewMode(view) != ViewMode::All)
+            s.options.nodeProperty = 0; // the codons, for the lit labels
+        s.options.oneBit = oneBit;
+        s.options.mutations = true;
+        s.options.view = ViewMode(view);
+        s.style.ColorTransiciones = Red;
+        s.style.ColorTransversiones = Blue;
+        s.style.FontVecinos1Bit.color = Magenta;
+        const int v = s.vertex("AAA");
+        QList<Segment> transitions, transversions;
+        for (const char* n : {"AAG", "AGA", "GAA"}) transitions.append({s.at(v), s.at(s.vertex(n))});
+        for (const char* n : {"AAU", "AAC", "AUA", "ACA", "UAA", "CAA"})
+            transversions.append({s.at(v), s.at(s.vertex(n))});
+        const QImage img = s.draw(QStringLiteral("AAA"));
+        for (const Segment& seg : transitions) QVERIFY(middleInked(img, seg));
+        for (const Segment& seg : transversions) QVERIFY(middleInked(img, seg));
+        // A few vertices in their colour: the far ends carry it in full.
+        QCOMPARE(img.pixel(s.at(s.vertex("GAA"))), Red);
+        QCOMPARE(img.pixel(s.at(s.vertex("AGA"))), Red);
+        QCOMPARE(img.pixel(s.at(s.vertex("AAC"))), Blue);
+        QCOMPARE(img.pixel(s.at(s.vertex("CAA"))), Blue);
+        const bool labelled = ViewMode(view) != ViewMode::All;
+        const QList<Segment> all = transitions + transversions;
+        for (const QPoint& p : inked(img)) {
+            const Rgb c = img.pixel(p);
+            if (labelled && !near(p, all, 1.5))
+                continue; // a label
+            QVERIFY2(near(p, all, 1.5), qPrintable(QStringLiteral("stray pixel ") + pt(p)));
+            QVERIFY2(onRamp(c, Red) || onRamp(c, Blue) || (oneBit && onRamp(c, s.style.ColorVecinos1Bit)) ||
+                         (labelled && c != White),
+                     qPrintable(pt(p)));
+        }
+        // The one-bit edges lie under the mutation lines of the same pairs.
+        QCOMPARE(countColour(img, s.style.ColorVecinos1Bit), 0);
+        if (labelled)
+            for (const char* n : {"AAG", "AGA", "GAA", "AAU", "AAC", "AUA", "ACA", "UAA", "CAA"})
+                QVERIFY2(countColour(img, Magenta, s.labelBox(s.vertex(n), s.style.FontVecinos1Bit)) > 10, n);
+        else
+            QCOMPARE(countColour(img, Magenta), 0);
+    }
+
+    // With the switch on, an edge's value takes the colour of its kind of change.
+    void edgeValuesInTheColourOfTheirChange() {
+        Scene s;
+        s.onlyHighlights();
+        s.options.edgeDisplay = EdgeSpec::build(7, 0, false);
+        s.style.FontEjes.color = Green;
+        s.style.ColorTransiciones = Red;
+        s.style.ColorTransversiones = Blue;
+        s.style.ColorVecinos1Bit = White; // the edges out of sight
+        const QImage plain = s.draw(QStringLiteral("AAA"));
+        QVERIFY(countColour(plain, Green) > 0);
+        s.options.mutations = true;
+        s.options.oneBit = false;
+        const QImage img = s.draw(QStringLiteral("AAA"));
+        QCOMPARE(countColour(img, Green), 0);
+        s.canvas.setFont(s.style.FontEjes);
+        const int v = s.vertex("AAA");
+        for (int j = 0; j < 6; ++j) {
+            const int n = s.neighbour(v, j);
+            const QPoint p = s.at(v), q = s.at(n);
+            const QString text = s.table.EdgeValue(s.codons[size_t(v)], j, s.options.edgeDisplay);
+            const QRect box(QPoint((p.x() + q.x()) / 2, (p.y() + q.y()) / 2),
+                            QSize(s.canvas.TextWidth(text), s.canvas.TextHeight(text)));
+            const bool transition = QStringList{"AAG", "AGA", "GAA"}.contains(s.codons[size_t(n)].name());
+            QVERIFY2(countColour(img, transition ? Red : Blue, box) > 5, qPrintable(s.codons[size_t(n)].name()));
+        }
+    }
+
     // The mouse-over lines: the node's six edges in the mouse colour, with a
     // one-pixel pen afterwards.
     void mouseOverEdges() {
