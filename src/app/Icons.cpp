@@ -76,6 +76,30 @@ void draw(const QString& name, QPainter& p) {
         p.drawRect(QRectF(5, 11, 10, 6));
         if (name == QLatin1String("sbSaveImage"))
             cube(p, QPointF(7, 13), 3, 1.5, Warm);
+    } else if (name == QLatin1String("sbSaveVector")) {
+        // A curve with its two end nodes beside the disk: a drawing, not pixels.
+        p.setPen(QPen(Ink, 1.2));
+        p.setBrush(Accent);
+        p.drawRect(QRectF(3, 3, 14, 14));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(6, 3, 8, 5));
+        p.drawRect(QRectF(5, 11, 10, 6));
+        QPainterPath curve(QPointF(6, 16));
+        curve.cubicTo(QPointF(7, 11), QPointF(13, 17), QPointF(14, 12));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Warm, 1.4));
+        p.drawPath(curve);
+        p.fillRect(QRectF(5, 15, 2, 2), Ink);
+        p.fillRect(QRectF(13, 11, 2, 2), Ink);
+    } else if (name == QLatin1String("sbFit")) {
+        // A cube held by the four corners of the picture.
+        p.setPen(QPen(Ink, 1.5));
+        for (QPointF c : {QPointF(2, 2), QPointF(18, 2), QPointF(2, 18), QPointF(18, 18)}) {
+            const double dx = c.x() < 10 ? 4 : -4, dy = c.y() < 10 ? 4 : -4;
+            p.drawLine(c, c + QPointF(dx, 0));
+            p.drawLine(c, c + QPointF(0, dy));
+        }
+        cube(p, QPointF(6, 8), 6, 3, Accent);
     } else if (name == QLatin1String("sbExit")) {
         p.setPen(QPen(Ink, 1.2));
         p.setBrush(QColor(200, 170, 120));

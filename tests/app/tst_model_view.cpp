@@ -8,6 +8,7 @@
 #include "app/TfmColoresCubo.h"
 #include "app/TfmTessaron.h"
 #include "model/PropertyTable.h"
+#include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
 #include "view/nxSCoord3D.h"
 
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QScrollBar* down = rotate ? w->sbFi : w->sbMoverArrAba;
         const QPoint before(across->value(), down->value());
         // Start on a label, so that a click there would fix its codon.
-        const QPoint start = pointOf(Hypercube::findVertex(w->codons, QStringLiteral("AAA"))) + QPoint(3, 3);
+        const QPoint start = onALabel().first;
         QTest::mouseMove(w->modelImage, start);
         QTest::mousePress(w->modelImage, button, {}, start);
         for (int k = 1; k <= 4; ++k) QTest::mouseMove(w->modelImage, start + by * k / 4);
@@ -379,17 +380,31 @@ private Q_SLOTS:
         }
     }
 
+    // A point on a label that no earlier label covers, and its codon.
+    QPair<QPoint, QString> onALabel() const {
+        const SceneOptions options;
+        SceneRenderer probe(*w->modelCanvas, w->codons, fmPropiedades->table(), *w->camera, *w->lineDrawer,
+                            w->style, options, nullptr);
+        for (int v = 0; v < 64; ++v) {
+            const QPoint at = pointOf(v) + QPoint(3, 3);
+            if (probe.vertexAt(at.x(), at.y(), nullptr) == v)
+                return {at, w->codons[size_t(v)].name()};
+        }
+        return {};
+    }
+
     // A click without movement still fixes the hovered codon.
     void aClickStillFixes() {
-        const QPoint at = pointOf(Hypercube::findVertex(w->codons, QStringLiteral("AAA"))) + QPoint(3, 3);
+        const auto [at, codon] = onALabel();
+        QVERIFY(!codon.isEmpty());
         // Away first: a move to where an earlier test left the mouse is not delivered.
         QTest::mouseMove(w->modelImage, QPoint(1, 1));
         QTest::mouseMove(w->modelImage, at);
-        QCOMPARE(w->hoveredCodon, QStringLiteral("AAA"));
+        QCOMPARE(w->hoveredCodon, codon);
         const int teta = w->sbTeta->value();
         QTest::mouseClick(w->modelImage, Qt::LeftButton, {}, at);
         QCOMPARE(w->fixedList.size(), 1);
-        QCOMPARE(w->fixedList.entries().front().codon, QStringLiteral("AAA"));
+        QCOMPARE(w->fixedList.entries().front().codon, codon);
         QCOMPARE(w->sbTeta->value(), teta);
     }
 
@@ -440,14 +455,17 @@ private Q_SLOTS:
         QTest::mouseClick(w->cbMutaciones, Qt::LeftButton);
         QVERIFY(w->cbMutaciones->isChecked());
         QCOMPARE(w->modelDrawCount, draws + 1);
-        QCOMPARE(colourAt("GUG"), transition);   // A to G in the first base
-        QCOMPARE(colourAt("AUC"), transversion); // G to C in the third
-        // A fixed entry lights its own nine.
-        QVERIFY(colourAt("CCA") != transition);
+        // The far end of the last line drawn keeps its colour: the nine are
+        // drawn third base first, the first base last (AUG: CUG last).
+        QCOMPARE(colourAt("CUG"), transversion);
+        // A fixed entry lights its own nine: GGG ends with CGG, CCC with UCC.
+        w->FixCodon(QStringLiteral("GGG"));
+        w->DrawModel();
+        QCOMPARE(colourAt("CGG"), transversion);
+        w->sbDeshacerClick();
         w->FixCodon(QStringLiteral("CCC"));
         w->DrawModel();
-        QCOMPARE(colourAt("CCU"), transition);
-        QCOMPARE(colourAt("CCA"), transversion);
+        QCOMPARE(colourAt("UCC"), transition);
     }
 
     void noWindowNoDialog() {
