@@ -341,6 +341,8 @@ void TfmTessaron::buildMenu() {
     item(window, "Cascade1", QStringLiteral("&Cascade"), [this] { Cascade1Click(); });
     item(window, "Vertical1", QStringLiteral("&Vertical"), [this] { Vertical1Click(); });
     item(window, "Horizontal1", QStringLiteral("&Horizontal"), [this] { Horizontal1Click(); });
+    Window1 = window;
+    buildWindowList();
 
     QMenu* tessaron = top("Tessaron1", QStringLiteral("&Tessaron"));
     item(tessaron, "Help1", QStringLiteral("&On-line help"), [this] { Help1Click(); });
@@ -612,11 +614,6 @@ void TfmTessaron::saveWorkWindowAs(TfmHyperCubo* w, const QString& path) {
 }
 
 void TfmTessaron::Exit1Click() { close(); }
-
-void TfmTessaron::Cascade1Click() {
-    if (activeWorkWindow())
-        mdiArea->cascadeSubWindows();
-}
 
 void TfmTessaron::tile(Qt::Orientation orientation) {
     QList<QMdiSubWindow*> windows;

@@ -62,6 +62,16 @@ public:
     void Vertical1Click();
     void Horizontal1Click();
 
+    // The Window menu's list of work windows, and going round them
+    // (MainWindowWindows.cpp, with Cascade1Click).
+    QMenu* Window1 = nullptr;
+    QAction* Next1 = nullptr;     // Ctrl+Tab
+    QAction* Previous1 = nullptr; // Ctrl+Shift+Tab
+    // Rebuilds the list below the fixed items, the active window checked.
+    void WindowMenuShow();
+    void Next1Click();
+    void Previous1Click();
+
     // Image commands.
     void Saveimage1Click();
     void Print1Click();
@@ -146,6 +156,8 @@ private:
     // save that was asked for and did not happen keeps the window open.
     bool closeWorkWindow(TfmHyperCubo* w, bool mayStop);
     void tile(Qt::Orientation orientation);
+    void buildWindowList();
+    QList<QAction*> m_windowItems;
     void refillPropertyLists();
 
     QButtonGroup* m_viewGroup = nullptr;

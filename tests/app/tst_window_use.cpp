@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,10 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -63,6 +67,8 @@ void arrange(QSize mainSize, int windows, bool sideBySide) {
         fmTessaron->Vertical1Click();
     AppFixture::idle();
 }
+
+TfmHyperCubo* f_active() { return fmTessaron->activeWorkWindow(); }
 
 } // namespace
 
@@ -216,6 +222,121 @@ private Q_SLOTS:
         // It stops at the first name that is wide enough.
         QVERIFY(LineSelector::widestName(font, names, 50) >= 50);
         QCOMPARE(LineSelector::widestName(font, {}, 50), 0);
+    }
+
+    // ------------------------------------------------------------ the Window menu
+
+    void theWindowMenuListsTheWorkWindows() {
+        fmTessaron->New1Click();
+        fmTessaron->New1Click();
+        AppFixture::idle();
+        // Work[2] is active; the menu shows all three, that one checked.
+        const auto listed = [] {
+            Q_EMIT fmTessaron->Window1->aboutToShow();
+            QStringList out;
+            for (QAction* a : fmTessaron->Window1->actions())
+                if (a->isCheckable())
+                    out << (a->isChecked() ? QStringLiteral("* ") : QStringLiteral("  ")) +
+                               a->text();
+            return out;
+        };
+        QCOMPARE(listed(), QStringList({"  &1 Tessaron work[0]", "  &2 Tessaron work[1]",
+                                        "* &3 Tessaron work[2]"}));
+        // Choosing one activates it, a minimised one too.
+        f->window()->showMinimized();
+        fmTessaron->mdiArea->setActiveSubWindow(fmTessaron->workWindows()[0]);
+        AppFixture::idle();
+        for (QAction* a : fmTessaron->Window1->actions())
+            if (a->text() == QStringLiteral("&3 Tessaron work[2]"))
+                a->trigger();
+        AppFixture::idle();
+        QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[2]"));
+        QVERIFY(!f->window()->isMinimized());
+        QCOMPARE(listed().last(), QStringLiteral("* &3 Tessaron work[2]"));
+        // A file's name stands beside its window's caption; the list follows Close.
+        f->window()->fileName = QStringLiteral("/data/gene & protein.txt");
+        fmTessaron->Close1Click();
+        fmTessaron->mdiArea->setActiveSubWindow(fmTessaron->workWindows()[1]);
+        f->window()->fileName = QStringLiteral("/data/gene & protein.txt");
+        QCOMPARE(listed(), QStringList({"  &1 Tessaron work[0]",
+                                        "* &2 Tessaron work[1]  gene && protein.txt"}));
+        fmTessaron->Closeall2Click();
+        QCOMPARE(listed(), QStringList());
+        QVERIFY(!fmTessaron->Next1->isEnabled());
+    }
+
+    void ctrlTabGoesRoundTheWorkWindows_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("the model tab") << "pcCubo";
+        QTest::newRow("the text editor") << "reAlineacionUsuario";
+        QTest::newRow("the position field") << "edPosicion";
+        QTest::newRow("the line selector") << "cbNombresAlineacion";
+    }
+    void ctrlTabGoesRoundTheWorkWindows() {
+        QFETCH(QString, focus);
+        fmTessaron->New1Click();
+        fmTessaron->New1Click();
+        QApplication::setActiveWindow(fmTessaron);
+        AppFixture::idle();
+        const auto activeNumber = [] { return f_active()->workNumber; };
+        const auto press = [&focus](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            TfmHyperCubo* w = f_active();
+            if (focus == QLatin1String("reAlineacionUsuario"))
+                w->pcCubo->setCurrentWidget(w->tsAlineacion);
+            QWidget* target = w->findChild<QWidget*>(focus);
+            QVERIFY(target);
+            target->setFocus();
+            QTest::keyClick(target, key, modifiers);
+            AppFixture::idle();
+        };
+        QCOMPARE(activeNumber(), 2);
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(activeNumber(), 0);
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(activeNumber(), 1);
+        // Backwards: X11 sends Shift+Tab as Backtab.
+        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(activeNumber(), 0);
+        press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(activeNumber(), 2);
+        // The window shown is maximised as the others were, and the key went
+        // to no tab page.
+        QVERIFY(f_active()->isMaximized());
+        for (TfmHyperCubo* w : fmTessaron->workWindows()) {
+            if (focus != QLatin1String("reAlineacionUsuario"))
+                QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
+        }
+        QCOMPARE(fmTessaron->pcPrincipal->currentWidget(), fmTessaron->tsDisplay);
+    }
+
+    // ------------------------------------------------------------ cascade
+
+    void cascadedWindowsHaveAUsefulSize_data() {
+        QTest::addColumn<int>("windows");
+        QTest::newRow("three") << 3;
+        QTest::newRow("thirty") << 30;
+    }
+    void cascadedWindowsHaveAUsefulSize() {
+        QFETCH(int, windows);
+        arrange(QSize(1920, 1050), windows, false);
+        TfmHyperCubo* active = f->window();
+        fmTessaron->Cascade1Click();
+        AppFixture::idle();
+        const QRect area = fmTessaron->mdiArea->viewport()->rect();
+        QVERIFY(area.height() > 800);
+        QPoint previous(-1, -1);
+        for (TfmHyperCubo* w : fmTessaron->workWindows()) {
+            QVERIFY(!w->isMaximized());
+            QVERIFY(area.contains(w->geometry()));
+            QVERIFY(std::abs(w->height() - area.height() * 2 / 3) <= 1);
+            QVERIFY(std::abs(w->width() - area.width() * 2 / 3) <= 1);
+            if (windows <= 3) // each one lower and further right
+                QVERIFY(w->x() > previous.x() && w->y() > previous.y());
+            previous = w->pos();
+        }
+        // The active window stays active, on top.
+        QCOMPARE(f->window(), active);
+        QCOMPARE(fmTessaron->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), active);
     }
 
     // ------------------------------------------------------------ data errors

@@ -3,13 +3,14 @@
 // the windows as they really are. Run by scripts/window-shots under Xvfb.
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
-//                [--open FILE] [--dialog] [--summary] [--popup]
+//                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
 // the picture while the first modal question is on screen (a data error, say);
 // --summary ticks the first question's check box unseen and takes the picture
-// of the next question; --popup takes it with the line selector dropped down.
+// of the next question; --popup takes it with the line selector dropped down,
+// --window-menu with the Window menu open.
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
@@ -22,6 +23,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     int windows = 1;
     QString arrange = QStringLiteral("max"), open;
     ShotSeam seam;
-    bool popup = false;
+    bool popup = false, windowMenu = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
             seam.shootDialog = seam.tickFirst = true;
         } else if (a == QLatin1String("--popup")) {
             popup = true;
+        } else if (a == QLatin1String("--window-menu")) {
+            windowMenu = true;
         } else {
             std::fprintf(stderr, "window_shots: unknown option %s\n", qPrintable(a));
             return 2;
@@ -158,6 +163,10 @@ int main(int argc, char** argv) {
     if (popup)
         if (TfmHyperCubo* w = fmTessaron->activeWorkWindow())
             w->cbNombresAlineacion->showPopup();
+    if (windowMenu) {
+        QMenuBar* bar = fmTessaron->menuBar();
+        bar->setActiveAction(fmTessaron->Window1->menuAction());
+    }
     if (!shotTaken)
         shoot();
     Startup::destroyForms();

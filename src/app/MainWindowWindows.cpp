@@ -1,0 +1,127 @@
+// The main window's Window menu: the arrangements, going round the work
+// windows, and the list of them.
+
+#include "app/TfmHyperCubo.h"
+#include "app/TfmTessaron.h"
+
+#include "app/ErrorReport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+// A key and the shortcuts the platform gives the same command, once each.
+QList<QKeySequence> keys(QKeySequence::StandardKey standard, QList<QKeySequence> own) {
+    for (const QKeySequence& k : QKeySequence::keyBindings(standard))
+        if (!own.contains(k))
+            own.append(k);
+    return own;
+}
+
+} // namespace
+
+void TfmTessaron::buildWindowList() {
+    Window1->addSeparator();
+    Next1 = Window1->addAction(QStringLiteral("Ne&xt"));
+    Next1->setObjectName(QStringLiteral("Next1"));
+    Next1->setShortcuts(keys(QKeySequence::NextChild, {QKeySequence(Qt::CTRL | Qt::Key_Tab)}));
+    Previous1 = Window1->addAction(QStringLiteral("&Previous"));
+    Previous1->setObjectName(QStringLiteral("Previous1"));
+    Previous1->setShortcuts(
+        keys(QKeySequence::PreviousChild, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}));
+    // The keys work wherever the focus is in the main window, before the
+    // tab pages, which would take Ctrl+Tab for themselves; not in the other
+    // windows and dialogs.
+    for (QAction* a : {Next1, Previous1}) addAction(a);
+    connect(Next1, &QAction::triggered, this, ErrorReport::guarded([this] { Next1Click(); }));
+    connect(Previous1, &QAction::triggered, this,
+            ErrorReport::guarded([this] { Previous1Click(); }));
+    connect(Window1, &QMenu::aboutToShow, this, ErrorReport::guarded([this] { WindowMenuShow(); }));
+}
+
+void TfmTessaron::WindowMenuShow() {
+    for (QAction* a : m_windowItems) {
+        Window1->removeAction(a);
+        delete a;
+    }
+    m_windowItems.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    Next1->setEnabled(windows.size() > 1);
+    Previous1->setEnabled(windows.size() > 1);
+    if (windows.isEmpty())
+        return;
+    m_windowItems.append(Window1->addSeparator());
+    auto* group = new QActionGroup(Window1);
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* s = windows[i];
+        QString text = s->windowTitle();
+        if (auto* w = qobject_cast<TfmHyperCubo*>(s); w && !w->fileName.isEmpty())
+            text += QStringLiteral("  ") + QFileInfo(w->fileName).fileName();
+        // Digits 1 to 9 as mnemonics, as a Window menu has them.
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        text = (i < 9 ? QStringLiteral("&%1 ") : QStringLiteral("%1 ")).arg(i + 1) + text;
+        QAction* a = Window1->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(s == active);
+        group->addAction(a);
+        QPointer<QMdiSubWindow> target(s);
+        connect(a, &QAction::triggered, this, ErrorReport::guarded([this, target] {
+                    if (!target)
+                        return;
+                    if (target->isMinimized())
+                        target->showNormal();
+                    mdiArea->setActiveSubWindow(target);
+                }));
+        m_windowItems.append(a);
+    }
+    group->setParent(m_windowItems.back()); // goes with the items
+}
+
+void TfmTessaron::Next1Click() { mdiArea->activateNextSubWindow(); }
+
+void TfmTessaron::Previous1Click() { mdiArea->activatePreviousSubWindow(); }
+
+void TfmTessaron::Cascade1Click() {
+    if (!activeWorkWindow())
+        return;
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (!s->isMinimized())
+            windows.append(s);
+    if (windows.isEmpty())
+        return;
+    // The active window last, so that it ends on top.
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    if (windows.removeOne(active))
+        windows.append(active);
+    // Each window two thirds of the area, each one a title bar lower and
+    // further right than the one before, starting again at the top left
+    // when the next would leave the area.
+    const QRect area = mdiArea->viewport()->rect();
+    const int step = std::max(
+        windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()),
+        16);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* s = windows[i];
+        s->showNormal();
+        const QSize size = QSize(area.width() * 2 / 3, area.height() * 2 / 3)
+                               .expandedTo(s->minimumSizeHint())
+                               .boundedTo(area.size());
+        const int room = std::max(std::min((area.width() - size.width()) / step,
+                                           (area.height() - size.height()) / step),
+                                  0) +
+                         1;
+        const int k = int(i % room);
+        s->setGeometry(QRect(QPoint(k * step, k * step), size));
+        s->raise();
+    }
+    mdiArea->setActiveSubWindow(active);
+}
