@@ -71,25 +71,28 @@ void walk(AlignmentState& state, const QByteArray& bytes) {
     FixedList fixed;
     const int kind = state.alignmentKind();
     const float thresholds[] = {0.0f, 2.5f, 50.0f, 100.0f};
-    for (int line = 0; line < std::min(state.lineCount(), 8); ++line) {
-        state.setCurrentLine(line);
-        state.setCurrentPosition(state.lineCount() ? 1 : 0);
-        for (int step = 0; step < 64; ++step) {
+    state.setCurrentPosition(state.lineCount() ? 1 : 0);
+    for (int step = 0; step < 64; ++step) {
+        // The column's counts serve every line.
+        for (int line = 0; line < std::min(state.lineCount(), 16); ++line) {
+            state.setCurrentLine(line);
             state.readCurrentCodon();
             const QString codon = state.currentCodon();
             if (state.currentPosition() <= state.lastValidPosition())
                 check(codon.size() == state.codonLength(), "a codon in range is short");
             if (state.lineCount() >= 2 && !codon.isEmpty()) {
-                const float f =
-                    kind == 2 ? state.AminoFrequency(codon.front()) : state.CodonFrequency(codon);
+                const float f = kind == 2 ? state.AminoFrequency(codon.front())
+                                          : state.CodonFrequency(codon);
                 check(f > 0.0f && f <= 1.0f, "the current codon's frequency is out of range");
             }
-            const float t = thresholds[step % 4];
-            (void)(kind == 2 ? state.columnLetters(t).size() : state.columnCodons(t).size());
-            fixed.FixCodon(codon, 0, 0);
-            if (!state.canGoNext()) break;
-            state.setCurrentPosition(state.currentPosition() + 1);
+            if (line == step % 4)
+                fixed.FixCodon(codon, 0, 0);
         }
+        const float t = thresholds[step % 4];
+        (void)(kind == 2 ? state.columnLetters(t).size() : state.columnCodons(t).size());
+        if (!state.canGoNext())
+            break;
+        state.setCurrentPosition(state.currentPosition() + 1);
     }
     (void)fixed.columnReport(kind, table);
     (void)fixed.lineReport(kind, table);
