@@ -260,7 +260,18 @@ private:
     ArrayFormula m_array;
 };
 
-void Formula::commit() { m_sheet.put(m_row, m_col, m_cell); }
+// A shared formula names its expression once; the cells that follow it
+// keep only their results, as values.
+void Formula::commit() {
+    if (m_cell.formula.isEmpty()) {
+        if (m_cell.numericResult)
+            m_sheet.putNumber(m_row, m_col, m_cell.number);
+        else
+            m_sheet.putText(m_row, m_col, m_cell.text);
+        return;
+    }
+    m_sheet.put(m_row, m_col, m_cell);
+}
 
 void ArrayFormula::set_result_string(ss::row_t row, ss::col_t col, std::string_view value) {
     m_sheet.putText(m_first.row + row, m_first.column + col, fromUtf8(value));
@@ -372,12 +383,7 @@ void writeXlsx(const QString& file, const std::vector<WorkbookSheet>& sheets) {
                 e = worksheet_write_boolean(ws, r, c, cell.number != 0, nullptr);
                 break;
             case WorkbookCell::Kind::Formula:
-                if (cell.formula.isEmpty()) // a shared formula's follower: its value
-                    e = cell.numericResult
-                            ? worksheet_write_number(ws, r, c, cell.number, nullptr)
-                            : worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(),
-                                                     nullptr);
-                else if (cell.numericResult)
+                if (cell.numericResult)
                     e = worksheet_write_formula_num(ws, r, c, cell.formula.toUtf8().constData(),
                                                     nullptr, cell.number);
                 else
@@ -479,13 +485,22 @@ std::vector<WorkbookSheet> read(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
         throw unreadable(file.errorString());
+    return readBytes(bytes, path);
+}
+
+std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& path) {
+    auto unreadable = [&](const QString& reason) {
+        return WorkbookError(WorkbookError::Problem::Unreadable,
+                             QStringLiteral("Cannot read the workbook %1: %2").arg(path, reason));
+    };
     if (bytes.isEmpty())
         throw unreadable(QStringLiteral("the file is empty"));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (!orcus::orcus_xlsx::detect(data, size_t(bytes.size())))
-        throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));
     Factory factory;
     try {
+        // Detection parses the package's list of parts, and may raise too.
+        if (!orcus::orcus_xlsx::detect(data, size_t(bytes.size())))
+            throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));
         if (const QString part = unreadablePart(data, size_t(bytes.size())); !part.isEmpty())
             throw unreadable(part);
         orcus::orcus_xlsx reader(&factory);

@@ -2,6 +2,7 @@
 
 #include "model/TessaronError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -58,6 +59,8 @@ namespace PropertyWorkbook {
 
 // Every sheet of the workbook, in workbook order.
 std::vector<WorkbookSheet> read(const QString& path);
+// The same from the file's bytes; the path only names the file in messages.
+std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& path);
 
 // The sheet of that name, or nullptr.
 const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QString& name);

@@ -206,6 +206,7 @@ private Q_SLOTS:
         QTest::newRow("empty file") << "empty" << "empty";
         QTest::newRow("a folder") << "folder" << "folder";
         QTest::newRow("inline strings (openpyxl)") << "openpyxl" << "inline strings";
+        QTest::newRow("parts listed in another encoding") << "encoding" << "unsupported encoding";
         QTest::newRow("too few rows") << "rows" << "64 rows";
         QTest::newRow("a codon twice") << "twice" << "AAA twice";
         QTest::newRow("no codon column") << "column" << "where a codon belongs";
@@ -231,6 +232,8 @@ private Q_SLOTS:
             QVERIFY(QDir(m_dir->path()).mkpath("TsrProperties/inside"));
         } else if (kind == "openpyxl") {
             QVERIFY(QFile::copy(fixture("openpyxl.xlsx"), file));
+        } else if (kind == "encoding") { // found by fuzz_workbook
+            QVERIFY(QFile::copy(fixture("content-types-in-another-encoding.xlsx"), file));
         } else {
             std::vector<QStringList> rows = gridOf(good);
             if (kind == "rows")
