@@ -321,6 +321,48 @@ private:
     std::vector<std::unique_ptr<Sheet>> m_importers;
 };
 
+// The zip reader sets aside as much memory as a part says it will take once
+// unpacked, so a damaged file could ask for gigabytes. Deflate packs at most
+// about 1,032 to 1; a part that claims more than its packed size allows, or
+// more bytes than the file holds, is damaged. Both the central directory and
+// each part's own header are checked.
+QString damagedSizes(const unsigned char* data, size_t size) {
+    auto u16 = [&](size_t at) { return unsigned(data[at]) | unsigned(data[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return quint64(u16(at)) | quint64(u16(at + 2)) << 16; };
+    auto plausible = [&](quint64 packed, quint64 unpacked) {
+        return packed <= size && unpacked <= packed * 1100 + 1024;
+    };
+    if (size < 30 || u32(0) != 0x04034b50)
+        return QStringLiteral("it is not an Office Open XML workbook");
+    const QString damaged = QStringLiteral("it is damaged (its parts claim sizes it cannot hold)");
+    size_t end = size - 22;
+    const size_t stop = size > 22 + 65535 ? size - 22 - 65535 : 0;
+    while (!(data[end] == 'P' && data[end + 1] == 'K' && data[end + 2] == 5 && data[end + 3] == 6)) {
+        if (end == stop)
+            return QStringLiteral("it is damaged (cut short, or not a whole package)");
+        --end;
+    }
+    const quint64 entries = u16(end + 10), directorySize = u32(end + 12), directory = u32(end + 16);
+    if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directory == 0xFFFFFFFF)
+        return QStringLiteral("it is a ZIP64 package, which this reader does not take");
+    if (directory + directorySize > end)
+        return damaged;
+    size_t at = size_t(directory);
+    for (quint64 i = 0; i < entries; ++i) {
+        if (at + 46 > end || u32(at) != 0x02014b50)
+            return damaged;
+        const quint64 packed = u32(at + 20), unpacked = u32(at + 24);
+        const size_t local = size_t(u32(at + 42));
+        if (!plausible(packed, unpacked) || local + 30 > size || u32(local) != 0x04034b50)
+            return damaged;
+        // Without a trailing descriptor (flag bit 3) the part's header holds sizes too.
+        if (!(u16(local + 6) & 8) && !plausible(u32(local + 18), u32(local + 22)))
+            return damaged;
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return QString();
+}
+
 // What the xlsx filter would pass over without a word: sheets that the
 // package names by absolute paths are never read, and cells holding their
 // own text (inline strings) read as empty. Such a workbook is taken as
@@ -498,6 +540,8 @@ std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& pat
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     Factory factory;
     try {
+        if (const QString sizes = damagedSizes(data, size_t(bytes.size())); !sizes.isEmpty())
+            throw unreadable(sizes);
         // Detection parses the package's list of parts, and may raise too.
         if (!orcus::orcus_xlsx::detect(data, size_t(bytes.size())))
             throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));

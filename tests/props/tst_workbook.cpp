@@ -201,12 +201,13 @@ private Q_SLOTS:
     void anUnreadableFileIsKeptAside_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated zip") << "truncated" << "Office Open XML";
+        QTest::newRow("truncated zip") << "truncated" << "cut short";
         QTest::newRow("random bytes") << "random" << "Office Open XML";
         QTest::newRow("empty file") << "empty" << "empty";
         QTest::newRow("a folder") << "folder" << "folder";
         QTest::newRow("inline strings (openpyxl)") << "openpyxl" << "inline strings";
         QTest::newRow("parts listed in another encoding") << "encoding" << "unsupported encoding";
+        QTest::newRow("a part claiming 4 GB") << "claims" << "claim sizes";
         QTest::newRow("too few rows") << "rows" << "64 rows";
         QTest::newRow("a codon twice") << "twice" << "AAA twice";
         QTest::newRow("no codon column") << "column" << "where a codon belongs";
@@ -234,6 +235,8 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(fixture("openpyxl.xlsx"), file));
         } else if (kind == "encoding") { // found by fuzz_workbook
             QVERIFY(QFile::copy(fixture("content-types-in-another-encoding.xlsx"), file));
+        } else if (kind == "claims") { // found by fuzz_workbook: 4 GB asked of memory
+            QVERIFY(QFile::copy(fixture("part-claims-four-gigabytes.xlsx"), file));
         } else {
             std::vector<QStringList> rows = gridOf(good);
             if (kind == "rows")
