@@ -1,12 +1,14 @@
 #include "app/CommandLine.h"
 
 #include "app/CommandLineBitOrder.h"
+#include "model/GeneticCode.h"
 
 #include <QRegularExpression>
 
 bool CommandLineOptions::anyWorkspaceOption() const {
     return arrangement || layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
-           fi || zoom || shiftX || shiftY || !open.isEmpty() || !actions.empty();
+           fi || zoom || shiftX || shiftY || geneticCode || showChanges || !open.isEmpty() ||
+           !actions.empty();
 }
 
 QString commandLineHelp() {
@@ -37,6 +39,10 @@ QString commandLineHelp() {
         "  --no-lines               no model lines\n"
         "  --teta N --fi N --zoom N --shift-x N --shift-y N\n"
         "                           positions of the view's scroll bars\n"
+        "  --genetic-code N         read the codons with NCBI's translation table N\n"
+        "                           (1 Standard, 2 Vertebrate Mitochondrial, ...)\n"
+        "  --show-changes           mark the codons whose amino acid differs from the\n"
+        "                           standard code\n"
         "\n"
         "Alignment (opened after the display settings):\n"
         "  --open ALIGNMENT         load the file and parse it\n"
@@ -181,6 +187,15 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                 o.shiftX = n;
             else
                 o.shiftY = n;
+        } else if (a == QLatin1String("--genetic-code")) {
+            if (!needValue())
+                return missing();
+            const std::optional<int> n = integer(v);
+            if (!n || !GeneticCode::byId(*n))
+                return bad(QStringLiteral("one of NCBI's ids %1").arg(GeneticCode::idList()));
+            o.geneticCode = n;
+        } else if (a == QLatin1String("--show-changes")) {
+            o.showChanges = true;
         } else if (a == QLatin1String("--open")) {
             if (!needValue() || v.isEmpty())
                 return missing();

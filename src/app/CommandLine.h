@@ -34,6 +34,8 @@ struct CommandLineOptions {
     bool frequency = false;
     bool noLines = false;
     std::optional<int> teta, fi, zoom, shiftX, shiftY;
+    std::optional<int> geneticCode; // NCBI's id
+    bool showChanges = false;
 
     QString open;
     std::vector<CommandLineAction> actions;

@@ -162,6 +162,10 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         else
             main.Amino1Click();
     }
+    if (o.geneticCode)
+        main.GeneticCode1Click(*o.geneticCode);
+    if (o.showChanges && !w->showChanges)
+        main.ShowChanges1Click();
     if (o.frequency && !w->showFrequency)
         main.Frequency1Click();
     if (o.noLines && w->showLines)

@@ -94,8 +94,6 @@ TfmHyperCubo::~TfmHyperCubo() {
     fixedList.clear();
 }
 
-const PropertyTable& TfmHyperCubo::table() const { return fmPropiedades->table(); }
-
 // ---------------------------------------------------------------- controls
 
 void TfmHyperCubo::buildControls() {
@@ -478,6 +476,7 @@ SceneOptions TfmHyperCubo::sceneOptions() const {
     o.oneBit = cbVecino1Bit->isChecked();
     o.twoBit = cbVecino2Bit->isChecked();
     o.mutations = cbMutaciones->isChecked();
+    o.changed = changedVertices();
     return o;
 }
 
@@ -822,7 +821,7 @@ void TfmHyperCubo::sbFijarImagenClick() {
             MarkColumnAminos(true);
         } else {
             const QString amino = AlignmentParser::trimmed(pnCodonActual->text()).toString();
-            for (const QString& c : table().codonsOfAmino(amino)) FixCodon(c);
+            for (const QString& c : codonsOfAmino(table(), code(), amino)) FixCodon(c);
         }
     } else if (column) {
         MarkColumnCodons(true);

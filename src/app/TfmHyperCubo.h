@@ -5,6 +5,7 @@
 #include "alignment/FixedList.h"
 #include "app/LineSelector.h"
 #include "model/Hypercube.h"
+#include "model/TranslatedTable.h"
 #include "view/SceneRenderer.h"
 
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 
 class AminoCodeModel;
 class Canvas;
+class GeneticCode;
 class ModelImage;
 class ModelNavigator;
 class ModelSurface;
@@ -209,7 +211,24 @@ public:
     // Where the parser's data-error messages go; the question dialog when unset.
     static std::function<void(const QString& title, const QString& message)> dataErrorSink;
 
+    // The property table as this window's genetic code reads it: every
+    // codon's amino acid and amino-acid values are the code's.
     const PropertyTable& table() const;
+
+    // --- genetic code (WorkWindowGeneticCode.cpp) ------------------------
+    // NCBI's id of the code the window reads its codons with; 1, the
+    // standard code, at start.
+    int geneticCode = 1;
+    // "Show &changes": mark the codons the code reads otherwise than the
+    // standard code does.
+    bool showChanges = false;
+    const GeneticCode& code() const;
+    // Takes the code with that id (an id NCBI does not define changes
+    // nothing) and redraws.
+    void setGeneticCode(int id);
+    void setShowChanges(bool on);
+    // The vertices whose codon the code reads otherwise, when they are shown.
+    std::bitset<64> changedVertices() const;
 
     // --- amino-acid definition -----------------------------------------
     QFrame* pnAnalizarAmino = nullptr;
@@ -248,4 +267,5 @@ private:
 
     QWidget* m_content = nullptr;
     bool m_shown = false;
+    mutable TranslatedTableCache m_codeTable; // table() under a code other than the standard
 };

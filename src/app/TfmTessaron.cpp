@@ -107,6 +107,7 @@ TfmTessaron::TfmTessaron(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     buildMenu();
     buildViewCommands();
+    buildGeneticCodeCommands();
     resize(903, 633);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -491,6 +492,7 @@ void TfmTessaron::SyncWithWorkWindow() {
     else if (w->moreInfo == 2)
         Amino1Click();
     cbArreglos->setCurrentIndex(w->arrangementIndex < cbArreglos->count() ? w->arrangementIndex : -1);
+    syncGeneticCode(w);
 }
 
 void TfmTessaron::closeEvent(QCloseEvent* e) {

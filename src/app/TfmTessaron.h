@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAction;
+class QActionGroup;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -143,6 +144,21 @@ public:
     QAction *Savevector1 = nullptr, *Fit1 = nullptr;
     QString vectorFileName = QStringLiteral("*.svg");
 
+    // --- genetic code (MainWindowGeneticCode.cpp) ------------------------
+    // The Display tab's list and Display › Genetic code: the code the active
+    // work window reads its codons with.
+    void cbGeneticCodeChange();
+    // Display › Genetic code › one code: the same as picking it in the list.
+    void GeneticCode1Click(int id);
+    // Display › Show changes: mark the codons the active window's code reads
+    // otherwise than the standard code.
+    void ShowChanges1Click();
+    QGroupBox* gbGeneticCode = nullptr;
+    QComboBox* cbGeneticCode = nullptr; // item data: the code's id
+    QMenu* GeneticCode1 = nullptr;
+    QActionGroup* m_geneticCodeItems = nullptr;
+    QAction* ShowChanges1 = nullptr;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -151,6 +167,9 @@ private:
     void buildToolBar();
     void buildMenu();
     void buildViewCommands();
+    void buildGeneticCodeCommands();
+    // The genetic-code controls show the window's code and its Show changes.
+    void syncGeneticCode(const TfmHyperCubo* w);
     void setMorePicture(int kind);
     // Closes one work window after its save question; with `mayStop` a
     // save that was asked for and did not happen keeps the window open.

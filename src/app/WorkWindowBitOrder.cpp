@@ -4,6 +4,7 @@
 #include "app/TfmHyperCubo.h"
 
 #include "bitorder/TfmOrdenPorBits.h"
+#include "props/TfmPropiedades.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -34,7 +35,10 @@ void TfmHyperCubo::sbBitOrderClick() {
     input.lineSequences = alignment.lineSequences();
     input.letters = alignment.sequenceStore();
     input.codons = &codons;
-    input.table = &table();
+    // The shared table, which outlives every work window, read with this
+    // window's code.
+    input.table = &fmPropiedades->table();
+    input.code = &code();
     input.noiseThreshold = noiseThreshold;
     fmOrdenPorBits->setInput(std::move(input));
     fmOrdenPorBits->showWindow();

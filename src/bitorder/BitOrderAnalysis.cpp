@@ -1,5 +1,6 @@
 #include "bitorder/BitOrderAnalysis.h"
 
+#include "model/GeneticCode.h"
 #include "model/PropertyTable.h"
 
 #include <array>
@@ -32,7 +33,22 @@ QByteArrayView BitOrderAnalysis::lettersAtRow(int row) const {
     return QByteArrayView(s.constData(), std::min<qsizetype>(s.size(), columnCount()));
 }
 
+const GeneticCode& BitOrderAnalysis::geneticCode() const {
+    return m_input.code ? *m_input.code : GeneticCode::standard();
+}
+
+void BitOrderAnalysis::followCode(const CodonArray* codons, const GeneticCode* code) {
+    if (codons && m_input.codons == codons) m_input.code = code;
+}
+
 QChar BitOrderAnalysis::aminoLetterOf(QStringView codon) const {
+    // Under another code a codon of the table reads as that code says (a
+    // stop by context as its sense amino acid); under the standard code, and
+    // for a text no code reads, as the table's letter column says.
+    if (m_input.code && m_input.code->id != GeneticCode::standard().id) {
+        const QChar a = m_input.code->letter(codon);
+        if (!a.isNull()) return m_input.table->findRow(codon) > 0 ? a : QChar();
+    }
     const QChar a = m_input.table->aminoOfCodon(codon);
     return a == QLatin1Char('*') ? QChar() : a;
 }

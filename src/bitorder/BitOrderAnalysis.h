@@ -62,6 +62,12 @@ public:
     // copy of its vertex names so the analysis can go on.
     void forgetCodons(const CodonArray* codons);
 
+    // The genetic code the codons are read with.
+    const GeneticCode& geneticCode() const;
+    // The work window whose hypercube the input names reads it with another
+    // code now; the next reorder and search follow it.
+    void followCode(const CodonArray* codons, const GeneticCode* code);
+
 private:
     // The amino letter of a codon: the one place the analysis reads the code.
     QChar aminoLetterOf(QStringView codon) const;

@@ -68,11 +68,12 @@ QStringList FindSequence(const BitOrderAnalysis& grid, int column, float thresho
     const QChar first = collected[0];
     out << QString(first);
     std::vector<bool> used(size_t(collected.size()), false);
-    const AminoNeighbourTable::Row* row = AminoNeighbourTable::find(first);
+    QString oneBit, twoBits;
+    const bool hasRow = AminoNeighbourTable::neighbours(grid.geneticCode(), first, &oneBit, &twoBits);
     for (int j = 1; j <= 2; ++j) {
         out << (j == 1 ? QStringLiteral("[1]") : QStringLiteral("[2]"));
-        if (!row) continue;
-        const QLatin1StringView set = j == 1 ? row->oneBit : row->twoBits;
+        if (!hasRow) continue;
+        const QString& set = j == 1 ? oneBit : twoBits;
         for (qsizetype i = 1; i < collected.size(); ++i)
             if (!used[size_t(i)] && set.contains(collected[i])) {
                 out << QString(collected[i]);

@@ -8,7 +8,8 @@ class BitOrderAnalysis;
 // The neighbour sequence of a column: its most representative amino acid,
 // then, each behind a marker, the column's other letters that are its one-bit
 // neighbours, its two-bit neighbours, and the rest, by the fixed neighbour
-// table. Gaps and letters below the noise threshold are left out.
+// table (under another genetic code, the table computed from that code).
+// Gaps and letters below the noise threshold are left out.
 namespace NeighbourSequence {
 
 // Share of the lines carrying the letter in column c; 0 with fewer than two

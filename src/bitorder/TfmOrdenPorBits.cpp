@@ -199,6 +199,10 @@ void TfmOrdenPorBits::forgetCodons(const CodonArray* codons) {
     analysis.forgetCodons(codons);
 }
 
+void TfmOrdenPorBits::followCode(const CodonArray* codons, const GeneticCode* code) {
+    analysis.followCode(codons, code);
+}
+
 void TfmOrdenPorBits::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();

@@ -35,6 +35,8 @@ public:
     void showWindow();
     // A work window goes: its hypercube is no longer read live.
     void forgetCodons(const CodonArray* codons);
+    // The work window of that hypercube reads it with another genetic code now.
+    void followCode(const CodonArray* codons, const GeneticCode* code);
 
     // --- what the grids hold ----------------------------------------------
     BitOrderAnalysis analysis; // sgAlineacion

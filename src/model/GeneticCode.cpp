@@ -174,3 +174,8 @@ bool GeneticCode::isStart(QStringView codon) const {
     const int i = codonIndex(codon);
     return i >= 0 && starts[i] == 'M';
 }
+
+bool GeneticCode::differsFromStandard(QStringView codon) const {
+    const int i = codonIndex(codon);
+    return i >= 0 && (aminos[i] != standard().aminos[i] || contextStops[i] == '*');
+}

@@ -32,6 +32,9 @@ public:
     QChar letter(QStringView codon) const;
     bool stopByContext(QStringView codon) const;
     bool isStart(QStringView codon) const;
+    // Whether the code reads the codon otherwise than the standard code does:
+    // another amino acid, or a stop only by context.
+    bool differsFromStandard(QStringView codon) const;
 
     // "2 Vertebrate Mitochondrial", as the lists show it.
     QString listName() const { return QString::number(id) + QLatin1Char(' ') + name; }

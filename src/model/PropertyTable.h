@@ -29,6 +29,10 @@ public:
 
     QStringList headings() const;
 
+    // Same columns and cells. Rows one table copied from the other compare by
+    // their shared data, so checking an unchanged copy costs next to nothing.
+    bool operator==(const PropertyTable& other) const = default;
+
     // Moves row `from` to position `to`, shifting the rows between.
     void moveRow(int from, int to);
     // Moves column `from` to position `to` in every row, shifting the columns between.

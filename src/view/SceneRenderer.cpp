@@ -66,6 +66,7 @@ void SceneRenderer::drawPlainModel() {
         drawCubeOutlines();
         drawLinesBetweenCubes();
     }
+    drawChangeMarks();
     if (m_options.view == ViewMode::All)
         for (int v = 0; v < 64; ++v)
             if (m_points[size_t(v)])
@@ -107,6 +108,25 @@ void SceneRenderer::drawLinesBetweenCubes() {
         }
 }
 
+void SceneRenderer::drawChangeMarks() {
+    if (m_options.changed.none())
+        return;
+    // A small filled diamond on the vertex, drawn as lines so that every
+    // surface draws it alike.
+    constexpr int R = 4;
+    m_surface.setPenColor(ChangeColor);
+    m_surface.setPenWidth(1);
+    for (int v = 0; v < 64; ++v) {
+        const std::optional<QPoint>& P = m_points[size_t(v)];
+        if (!m_options.changed[size_t(v)] || !P)
+            continue;
+        for (int dy = -R; dy <= R; ++dy) {
+            const int half = R - std::abs(dy);
+            line(QPoint(P->x() - half, P->y() + dy), QPoint(P->x() + half, P->y() + dy));
+        }
+    }
+}
+
 QString SceneRenderer::nodeLabel(int vertex) const {
     const nxCodon& codon = m_codons[size_t(vertex)];
     const QString gap = QStringLiteral("  ");
@@ -131,7 +151,13 @@ QString SceneRenderer::nodeLabel(int vertex) const {
 }
 
 void SceneRenderer::DrawNodeLabel(const ModelFont& font, QPoint at, int vertex) {
-    m_surface.setFont(font);
+    if (m_options.changed[size_t(vertex)]) {
+        ModelFont changed = font;
+        changed.color = ChangeColor;
+        m_surface.setFont(changed);
+    } else {
+        m_surface.setFont(font);
+    }
     m_surface.setBrushStyle(ModelSurface::BrushStyle::Clear);
     m_surface.TextOut(at.x(), at.y(), nodeLabel(vertex));
     m_surface.setBrushStyle(ModelSurface::BrushStyle::Solid);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,9 @@ struct SceneOptions {
     bool oneBit = true;
     bool twoBit = false;
     bool mutations = false; // the nine single-base neighbours
+    // Vertices whose codon the window's genetic code reads otherwise than the
+    // standard code: marked, their labels in the marker's colour.
+    std::bitset<64> changed;
 };
 
 // The column counts of the current position, for the frequency piece of labels.
@@ -73,9 +77,12 @@ public:
                   const SceneOptions& options, const LabelFrequencies* frequencies);
     SceneRenderer(SceneRenderer&&) = default;
 
-    // Background, outlines and lines between cubes (when shown), and in the
-    // All view every node label.
+    // Background, outlines and lines between cubes (when shown), the marks
+    // of changed codons, and in the All view every node label.
     void drawPlainModel();
+
+    // The colour of the marks and labels of changed codons.
+    static constexpr Rgb ChangeColor = makeRgb(0, 150, 60);
 
     // Lights one codon: its one-bit and/or two-bit edges (with edge values),
     // the lines to its single-base neighbours in the transition and
@@ -107,6 +114,7 @@ private:
     std::vector<int> mutationNeighbours(int v) const;
     void drawCubeOutlines();
     void drawLinesBetweenCubes();
+    void drawChangeMarks();
 
     std::unique_ptr<CanvasSurface> m_ownSurface; // when made over a canvas
     ModelSurface& m_surface;
