@@ -504,7 +504,9 @@ void TfmTessaron::FormClose() {
     if (fmPropiedades && fmPropiedades->hasUnsavedChanges()) {
         if (askQuestion(QStringLiteral("Atention!"), QStringLiteral("Save the properties data?"),
                         false, true, true) == TfmPregunta::Yes)
-            fmPropiedades->sbGrabarClick();
+            // A failed save is reported; the exit still asks about every
+            // modified alignment.
+            ErrorReport::run([] { fmPropiedades->sbGrabarClick(); });
     }
     Closeall2Click();
     m_closing = true;

@@ -366,6 +366,26 @@ private Q_SLOTS:
         QCOMPARE(cell(7, 1), QStringLiteral("130.5"));
     }
 
+    // A save that fails at exit is reported, and the exit still asks about
+    // every modified alignment before closing its window.
+    void aFailedSaveAtExitStillAsksAboutTheAlignments() {
+        start();
+        model()->setData(model()->index(0, 7), "130.5");
+        f->window()->textModified = true;
+        f->seam.questionAnswers = {TfmPregunta::Yes, TfmPregunta::No};
+        {
+            const FileSizeLimit limit(512);
+            QVERIFY(limit.ok());
+            fmTessaron->Exit1Click();
+        }
+        QCOMPARE(f->seam.messages.size(), 1);
+        QVERIFY2(f->seam.messages[0].text.startsWith("Cannot write the workbook "),
+                 qPrintable(f->seam.messages[0].text));
+        QCOMPARE(f->seam.questions.size(), 2);
+        QCOMPARE(f->seam.questions[1].message, QStringLiteral("Save the alingment data from: Work[0]?"));
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+    }
+
     void saveFollowsTheWorkingDirectory() {
         start();
         QVERIFY(QDir(folder()).mkdir("other"));
