@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 void TfmTessaron::cbArreglosChange() {
@@ -36,6 +37,10 @@ void TfmTessaron::cbArreglosChange() {
 }
 
 void TfmTessaron::Properties1Click() {
+    // Without a window manager a maximised window keeps its size; give it
+    // the screen's working area first, as the main window has.
+    if (const QScreen* s = screen())
+        fmPropiedades->setGeometry(s->availableGeometry());
     fmPropiedades->setWindowState(fmPropiedades->windowState() | Qt::WindowMaximized);
     const int result = userSeam().execModal(*fmPropiedades);
     firstShow = false;

@@ -3,14 +3,15 @@
 // the windows as they really are. Run by scripts/window-shots under Xvfb.
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
-//                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu]
+//                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu] [--properties]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
 // the picture while the first modal question is on screen (a data error, say);
 // --summary ticks the first question's check box unseen and takes the picture
 // of the next question; --popup takes it with the line selector dropped down,
-// --window-menu with the Window menu open.
+// --window-menu with the Window menu open, --properties of the properties
+// editor as Custom > Properties shows it.
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     int windows = 1;
     QString arrange = QStringLiteral("max"), open;
     ShotSeam seam;
-    bool popup = false, windowMenu = false;
+    bool popup = false, windowMenu = false, properties = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
             popup = true;
         } else if (a == QLatin1String("--window-menu")) {
             windowMenu = true;
+        } else if (a == QLatin1String("--properties")) {
+            properties = seam.shootDialog = true;
         } else {
             std::fprintf(stderr, "window_shots: unknown option %s\n", qPrintable(a));
             return 2;
@@ -167,6 +170,8 @@ int main(int argc, char** argv) {
         QMenuBar* bar = fmTessaron->menuBar();
         bar->setActiveAction(fmTessaron->Window1->menuAction());
     }
+    if (properties)
+        fmTessaron->Properties1Click();
     if (!shotTaken)
         shoot();
     Startup::destroyForms();
