@@ -213,6 +213,61 @@ void draw(const QString& name, QPainter& p) {
         p.setPen(Qt::white);
         p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter,
                    name == QLatin1String("sbHelp") ? QStringLiteral("?") : QStringLiteral("i"));
+    } else if (name == QLatin1String("sbCut")) {
+        // Scissors: two blades crossing, two handles.
+        p.setPen(QPen(Ink, 1.4));
+        p.drawLine(QPointF(6, 2), QPointF(12, 13));
+        p.drawLine(QPointF(14, 2), QPointF(8, 13));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Warm, 1.6));
+        p.drawEllipse(QRectF(4, 12, 5, 5));
+        p.drawEllipse(QRectF(11, 12, 5, 5));
+    } else if (name == QLatin1String("sbPaste")) {
+        p.setPen(QPen(Ink, 1.2));
+        p.setBrush(QColor(200, 170, 120));
+        p.drawRect(QRectF(3, 3, 12, 15));
+        p.setBrush(QColor(190, 190, 200));
+        p.drawRect(QRectF(6, 1.5, 6, 3));
+        page(p, QRectF(9, 8, 9, 11));
+    } else if (name == QLatin1String("sbClear")) {
+        page(p, QRectF(3, 2, 12, 16));
+        p.setPen(QPen(Accent, 1.2));
+        for (int y = 6; y <= 15; y += 3) p.drawLine(QPointF(5, y), QPointF(13, y));
+        p.setPen(QPen(Warm, 2));
+        p.drawLine(QPointF(10, 10), QPointF(18, 18));
+        p.drawLine(QPointF(18, 10), QPointF(10, 18));
+    } else if (name == QLatin1String("sbSelAll")) {
+        page(p, QRectF(3, 2, 14, 16));
+        p.fillRect(QRectF(5, 5, 10, 10), QColor(128, 128, 255, 110));
+        p.setPen(QPen(Ink, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5, 5, 10, 10));
+    } else if (name == QLatin1String("sbUndo")) {
+        // An arrow turning back to the left.
+        QPainterPath arc;
+        arc.moveTo(5, 9);
+        arc.cubicTo(8, 3, 17, 4, 16, 11);
+        arc.cubicTo(15.5, 15, 12, 17, 8, 16);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Ink, 1.8));
+        p.drawPath(arc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Warm);
+        p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(9, 8), QPointF(3, 13)}));
+    } else if (name == QLatin1String("sbSearch") || name == QLatin1String("sbReplace")) {
+        // A magnifying glass; for Replace over a page with a changed line.
+        if (name == QLatin1String("sbReplace")) {
+            page(p, QRectF(2, 2, 12, 15));
+            p.setPen(QPen(Accent, 1.2));
+            p.drawLine(QPointF(4, 6), QPointF(12, 6));
+            p.setPen(QPen(Warm, 1.6));
+            p.drawLine(QPointF(4, 10), QPointF(10, 10));
+        }
+        p.setBrush(QColor(230, 240, 255, 200));
+        p.setPen(QPen(Ink, 1.6));
+        p.drawEllipse(QRectF(7, 5, 8, 8));
+        p.setPen(QPen(Ink, 2.6));
+        p.drawLine(QPointF(14, 12), QPointF(18, 17));
     } else if (name == QLatin1String("sbMore")) {
         // The More button gets its picture from the pop-up's choice.
     }

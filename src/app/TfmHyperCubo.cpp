@@ -120,6 +120,7 @@ void TfmHyperCubo::buildControls() {
     layout->addWidget(pcCubo);
     setWidget(m_content);
     buildViewControls();
+    buildTextCommands();
     showModelTab();
     connect(pcCubo, &QTabWidget::currentChanged, this, [this] { pcCuboChange(); });
 }

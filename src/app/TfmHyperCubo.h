@@ -14,6 +14,7 @@
 
 class AminoCodeModel;
 class Canvas;
+class FindReplaceDialog;
 class GeneticCode;
 class ModelImage;
 class ModelNavigator;
@@ -22,6 +23,7 @@ class nxSCoord3D;
 class PropertyTable;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -248,6 +250,29 @@ public:
     // The codons of an amino-acid letter, in property-table row order.
     QStringList codonsCodingFor(QChar letter) const;
 
+    // --- text commands -------------------------------------------------
+    FindReplaceDialog* FindDialog1 = nullptr;
+    FindReplaceDialog* ReplaceDialog1 = nullptr;
+    // The match the last Find Next selected, in positions of the saved text
+    // (a line break counts as two); -1 when it found nothing.
+    qsizetype lastFoundPosition = -1;
+    void sbCutClick();
+    void sbCopyClick();
+    void sbPasteClick();
+    void sbClearClick();
+    void sbSelAllClick();
+    void sbUndoClick();
+    void sbSearchClick();
+    void sbReplaceClick();
+    void sbPrintClick();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    // Replace, or with `all` Replace All.
+    void ReplaceDialog1Replace(bool all);
+    // Every occurrence (letter case significant) replaced in one change;
+    // the number of replacements.
+    qsizetype replaceEveryOccurrence(const QString& what, const QString& with);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -263,6 +288,9 @@ private:
     SceneOptions sceneOptions() const;
     void HighlightPass(SceneRenderer& renderer);
     QWidget* buildAminoPanel();
+    void buildTextCommands();
+    void placeTextDialog(QDialog& dialog);
+    void findNextFrom(const FindReplaceDialog& dialog);
     bool m_movingAminoRow = false; // the grid's row follows the line; no cell selection
 
     QWidget* m_content = nullptr;

@@ -1,0 +1,231 @@
+// The work window's text commands: the editing buttons of the "Alignment
+// Data" tab, Find Next and Replace through the find and replace dialogs,
+// and printing the text. Each works on the editor's document and first has
+// the window put its text there.
+
+#include "app/DocumentSearchLines.h"
+#include "app/ErrorReport.h"
+#include "app/FindReplaceDialog.h"
+#include "app/Icons.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmPregunta.h"
+#include "app/UserSeam.h"
+#include "app/WaitCursor.h"
+#include "model/TessaronError.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+void TfmHyperCubo::buildTextCommands() {
+    const std::pair<QToolButton*, void (TfmHyperCubo::*)()> commands[] = {
+        {sbCut, &TfmHyperCubo::sbCutClick},       {sbCopy, &TfmHyperCubo::sbCopyClick},
+        {sbPaste, &TfmHyperCubo::sbPasteClick},   {sbClear, &TfmHyperCubo::sbClearClick},
+        {sbSelAll, &TfmHyperCubo::sbSelAllClick}, {sbUndo, &TfmHyperCubo::sbUndoClick},
+        {sbSearch, &TfmHyperCubo::sbSearchClick}, {sbReplace, &TfmHyperCubo::sbReplaceClick},
+        {sbPrint, &TfmHyperCubo::sbPrintClick}};
+    for (const auto& [button, handler] : commands) {
+        button->setIcon(Icons::forButton(button->objectName()));
+        button->setIconSize(QSize(20, 20));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        connect(button, &QToolButton::clicked, this,
+                ErrorReport::guarded([this, h = handler] { (this->*h)(); }));
+    }
+    FindDialog1 = new FindReplaceDialog(FindReplaceDialog::Find, this);
+    ReplaceDialog1 = new FindReplaceDialog(FindReplaceDialog::Replace, this);
+    connect(FindDialog1, &FindReplaceDialog::findNext, this,
+            ErrorReport::guarded([this] { FindDialog1Find(); }));
+    connect(ReplaceDialog1, &FindReplaceDialog::findNext, this,
+            ErrorReport::guarded([this] { ReplaceDialog1Find(); }));
+    connect(ReplaceDialog1, &FindReplaceDialog::replace, this,
+            ErrorReport::guarded([this] { ReplaceDialog1Replace(false); }));
+    connect(ReplaceDialog1, &FindReplaceDialog::replaceAll, this,
+            ErrorReport::guarded([this] { ReplaceDialog1Replace(true); }));
+}
+
+// ------------------------------------------------------------ editing
+
+void TfmHyperCubo::sbCutClick() {
+    if (ensureEditorText()) reAlineacionUsuario->cut();
+}
+
+void TfmHyperCubo::sbCopyClick() {
+    if (ensureEditorText()) reAlineacionUsuario->copy();
+}
+
+void TfmHyperCubo::sbPasteClick() {
+    if (ensureEditorText()) reAlineacionUsuario->paste();
+}
+
+void TfmHyperCubo::sbClearClick() {
+    if (!ensureEditorText()) return;
+    QTextCursor c = reAlineacionUsuario->textCursor();
+    c.removeSelectedText();
+    reAlineacionUsuario->setTextCursor(c);
+}
+
+void TfmHyperCubo::sbSelAllClick() {
+    if (ensureEditorText()) reAlineacionUsuario->selectAll();
+}
+
+void TfmHyperCubo::sbUndoClick() {
+    if (ensureEditorText()) reAlineacionUsuario->undo();
+}
+
+// ------------------------------------------------------------ find and replace
+
+void TfmHyperCubo::placeTextDialog(QDialog& dialog) {
+    // The top-left corner at the middle of the text, level with its top.
+    const QRect r = reAlineacionUsuario->geometry();
+    const QPoint at((r.left() + r.width()) / 2, r.top());
+    QWidget* parent = reAlineacionUsuario->parentWidget();
+    dialog.move(parent ? parent->mapToGlobal(at) : at);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void TfmHyperCubo::sbSearchClick() {
+    if (ensureEditorText()) placeTextDialog(*FindDialog1);
+}
+
+void TfmHyperCubo::sbReplaceClick() {
+    if (ensureEditorText()) placeTextDialog(*ReplaceDialog1);
+}
+
+void TfmHyperCubo::FindDialog1Find() {
+    findNextFrom(*FindDialog1);
+}
+
+void TfmHyperCubo::ReplaceDialog1Find() {
+    findNextFrom(*ReplaceDialog1);
+}
+
+void TfmHyperCubo::findNextFrom(const FindReplaceDialog& dialog) {
+    if (!ensureEditorText()) return;
+    const WaitCursor wait;
+    const QString what = dialog.findText();
+    QTextDocument* doc = reAlineacionUsuario->document();
+    DocumentSearchLines lines(*doc);
+    const QTextCursor selection = reAlineacionUsuario->textCursor();
+    const qsizetype start = lines.positionOf(selection.selectionStart());
+    const qsizetype length = lines.positionOf(selection.selectionEnd()) - start;
+    const TextMatch m = TextSearch::findNext(lines, what, dialog.options(), start, length);
+    if (!m.found()) {
+        lastFoundPosition = -1;
+        return;
+    }
+    lastFoundPosition = m.position;
+    pcCubo->setFocus();
+    pcCubo->setCurrentWidget(tsAlineacion);
+    reAlineacionUsuario->setFocus();
+    const int at = doc->findBlockByNumber(int(m.line)).position() + int(m.column);
+    QTextCursor c(doc);
+    c.setPosition(at);
+    c.setPosition(at + int(what.size()), QTextCursor::KeepAnchor);
+    reAlineacionUsuario->setTextCursor(c);
+}
+
+void TfmHyperCubo::ReplaceDialog1Replace(bool all) {
+    if (!ensureEditorText()) return;
+    const QString what = ReplaceDialog1->findText();
+    const QString with = ReplaceDialog1->replaceText();
+    if (all) {
+        {
+            const WaitCursor wait;
+            replaceEveryOccurrence(what, with);
+        }
+        askQuestion(QStringLiteral("Atention"), QStringLiteral("End of data."), false, true, false);
+        return;
+    }
+    // The match the last Find Next selected, if it is still there.
+    QTextDocument* doc = reAlineacionUsuario->document();
+    DocumentSearchLines lines(*doc);
+    bool there = lastFoundPosition >= 0 && !what.isEmpty() && lastFoundPosition < lines.length();
+    qsizetype line = 0, column = 0;
+    if (there) {
+        line = lines.lineAt(lastFoundPosition);
+        column = lastFoundPosition - lines.lineStart(line);
+        const QStringView text = lines.line(line);
+        const Qt::CaseSensitivity cs =
+            ReplaceDialog1->options().matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        there = column + what.size() <= text.size() &&
+                text.sliced(column, what.size()).compare(what, cs) == 0;
+    }
+    if (!there) {
+        lastFoundPosition = -1;
+        askQuestion(QStringLiteral("Atention"), QStringLiteral("Can't find the text."), false, true,
+                    false);
+        return;
+    }
+    const int at = doc->findBlockByNumber(int(line)).position() + int(column);
+    QTextCursor c(doc);
+    c.setPosition(at);
+    c.setPosition(at + int(what.size()), QTextCursor::KeepAnchor);
+    c.insertText(with);
+    reAlineacionUsuario->setTextCursor(c);
+    // Replaced once: a second Replace needs a new Find Next.
+    lastFoundPosition = -1;
+}
+
+qsizetype TfmHyperCubo::replaceEveryOccurrence(const QString& what, const QString& with) {
+    QTextDocument* doc = reAlineacionUsuario->document();
+    qsizetype count = 0;
+    if (what.isEmpty()) return 0;
+    // The new text of the lines from the first changed one to the last,
+    // written back in one change: one step for Undo, one text change.
+    QString lines;
+    QTextBlock first, last;
+    qsizetype usedLength = 0; // of `lines`, up to the end of the last changed line
+    qsizetype lastEnd = 0;    // in `lines`, after the last replacement
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        const bool replaced = text.contains(what, Qt::CaseSensitive);
+        if (!first.isValid() && !replaced) continue;
+        if (first.isValid())
+            lines += QLatin1Char('\n');
+        else
+            first = b;
+        if (replaced) {
+            qsizetype end = 0;
+            const QString changed = TextSearch::replaceAll(text, what, with, &count, &end);
+            lastEnd = lines.size() + end;
+            lines += changed;
+            usedLength = lines.size();
+            last = b;
+        } else {
+            lines += text;
+        }
+    }
+    if (count == 0) return 0;
+    lines.truncate(usedLength);
+    const int from = first.position();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(from);
+    c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    c.insertText(lines);
+    c.endEditBlock();
+    c.setPosition(from + int(lastEnd));
+    reAlineacionUsuario->setTextCursor(c);
+    return count;
+}
+
+// ------------------------------------------------------------ printing
+
+void TfmHyperCubo::sbPrintClick() {
+    if (!ensureEditorText()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Tessaron file"));
+    if (!userSeam().choosePrinter(this, printer)) return;
+    const WaitCursor wait;
+    reAlineacionUsuario->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        throw TessaronError(QStringLiteral("Printing failed: the printer could not be started"));
+}

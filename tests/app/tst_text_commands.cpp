@@ -1,0 +1,366 @@
+#include "AppFixture.h"
+
+#include "app/DocumentSearchLines.h"
+#include "app/FindReplaceDialog.h"
+#include "app/TfmHyperCubo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// A line break counts as two in the positions: line 1 begins at 12.
+const QString Text = QStringLiteral("Begin CODE\nA AUGGCUAUG\nB GCUAUGAAA\nEnd\n");
+
+QString output(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestTextCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> f;
+    TfmHyperCubo* w = nullptr;
+
+    QPlainTextEdit* editor() const { return w->reAlineacionUsuario; }
+    QString text() const { return editor()->toPlainText(); }
+    void select(int start, int length) {
+        QTextCursor c = editor()->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        editor()->setTextCursor(c);
+    }
+    QString selected() const { return editor()->textCursor().selectedText(); }
+    int selectionStart() const { return editor()->textCursor().selectionStart(); }
+    void find(FindReplaceDialog* d, const QString& what, bool down = true, bool matchCase = false) {
+        d->edFind->setText(what);
+        (down ? d->rbDown : d->rbUp)->setChecked(true);
+        d->cbMatchCase->setChecked(matchCase);
+        QTest::mouseClick(d->btFindNext, Qt::LeftButton);
+    }
+    void loadParsed() {
+        f->loadAlignment(w, Text);
+        QCOMPARE(w->alignment.alignmentKind(), 1);
+    }
+    bool wasReset() const {
+        return w->alignment.parsePending && w->alignment.alignmentKind() == 0 &&
+               w->pnCodonActual->text() == QStringLiteral("_ _ _");
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<AppFixture>();
+        w = f->window();
+        QVERIFY(w);
+    }
+    void cleanup() {
+        f.reset();
+        w = nullptr;
+    }
+
+    void theButtons() {
+        const std::pair<QToolButton*, const char*> buttons[] = {
+            {w->sbCut, "Cut"},       {w->sbCopy, "Copy"},         {w->sbPaste, "Paste"},
+            {w->sbClear, "Clear"},   {w->sbSelAll, "Select All"}, {w->sbUndo, "Undo"},
+            {w->sbSearch, "Search"}, {w->sbReplace, "Replace"},   {w->sbPrint, "Print text"}};
+        for (const auto& [b, hint] : buttons) {
+            QCOMPARE(b->toolTip(), QLatin1String(hint));
+            QVERIFY2(!b->icon().isNull(), hint);
+        }
+    }
+
+    // ------------------------------------------------------------ edits
+
+    void everyChangeResetsAParsedAlignment_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("resets");
+        QTest::newRow("cut") << "cut" << true;
+        QTest::newRow("paste") << "paste" << true;
+        QTest::newRow("clear") << "clear" << true;
+        QTest::newRow("undo") << "undo" << true;
+        QTest::newRow("replace all") << "replace all" << true;
+        QTest::newRow("copy changes nothing") << "copy" << false;
+        QTest::newRow("select all changes nothing") << "select all" << false;
+    }
+    void everyChangeResetsAParsedAlignment() {
+        QFETCH(QString, command);
+        QFETCH(bool, resets);
+        loadParsed();
+        QApplication::clipboard()->setText(QStringLiteral("UUU"));
+        select(14, 3);
+        if (command == QLatin1String("cut"))
+            QTest::mouseClick(w->sbCut, Qt::LeftButton);
+        else if (command == QLatin1String("paste"))
+            QTest::mouseClick(w->sbPaste, Qt::LeftButton);
+        else if (command == QLatin1String("clear"))
+            QTest::mouseClick(w->sbClear, Qt::LeftButton);
+        else if (command == QLatin1String("undo"))
+            QTest::mouseClick(w->sbUndo, Qt::LeftButton);
+        else if (command == QLatin1String("copy"))
+            QTest::mouseClick(w->sbCopy, Qt::LeftButton);
+        else if (command == QLatin1String("select all"))
+            QTest::mouseClick(w->sbSelAll, Qt::LeftButton);
+        else {
+            w->ReplaceDialog1->edFind->setText(QStringLiteral("GCU"));
+            QTest::mouseClick(w->ReplaceDialog1->btReplaceAll, Qt::LeftButton);
+        }
+        QCOMPARE(wasReset(), resets);
+        if (command == QLatin1String("cut")) {
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("UGG"));
+            QVERIFY(text().startsWith(QStringLiteral("Begin CODE\nA ACUAUG")));
+        } else if (command == QLatin1String("paste")) {
+            QVERIFY(text().startsWith(QStringLiteral("Begin CODE\nA AUUUCUAUG")));
+        } else if (command == QLatin1String("clear")) {
+            QVERIFY(text().startsWith(QStringLiteral("Begin CODE\nA ACUAUG")));
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("UUU"));
+        } else if (command == QLatin1String("copy")) {
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("UGG"));
+        } else if (command == QLatin1String("select all")) {
+            QCOMPARE(editor()->textCursor().selectionEnd(), int(text().size()));
+        }
+    }
+
+    // ------------------------------------------------------------ dialogs
+
+    void theDialogsOpenBesideTheText_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("find") << false;
+        QTest::newRow("replace") << true;
+    }
+    void theDialogsOpenBesideTheText() {
+        QFETCH(bool, replace);
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        f->idle();
+        QTest::mouseClick(replace ? w->sbReplace : w->sbSearch, Qt::LeftButton);
+        FindReplaceDialog* d = replace ? w->ReplaceDialog1 : w->FindDialog1;
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        const QRect r = editor()->geometry();
+        QCOMPARE(d->pos(), editor()->parentWidget()->mapToGlobal(
+                               QPoint((r.left() + r.width()) / 2, r.top())));
+        QVERIFY(d->rbDown->isChecked());
+        QCOMPARE(d->btReplace != nullptr, replace);
+    }
+
+    // ------------------------------------------------------------ Find Next
+
+    void findDownWithNothingSelectedStartsAtTheBeginning() {
+        AppFixture::setText(w, Text);
+        QTextCursor c = editor()->textCursor();
+        c.setPosition(30); // the caret on line 2
+        editor()->setTextCursor(c);
+        find(w->FindDialog1, QStringLiteral("aug"));
+        QCOMPARE(selectionStart(), 13);
+        QCOMPARE(selected(), QStringLiteral("AUG"));
+        QCOMPARE(w->lastFoundPosition, 14); // one line break before it
+        find(w->FindDialog1, QStringLiteral("aug"));
+        QCOMPARE(selectionStart(), 19);
+        find(w->FindDialog1, QStringLiteral("aug"));
+        QCOMPARE(selectionStart(), 28);
+        QCOMPARE(w->lastFoundPosition, 30);
+        // Nothing after the last: silent, and the selection stays.
+        find(w->FindDialog1, QStringLiteral("aug"));
+        QCOMPARE(w->lastFoundPosition, -1);
+        QCOMPARE(selectionStart(), 28);
+        QVERIFY(f->seam.questions.isEmpty());
+        // Match case.
+        select(0, 0);
+        find(w->FindDialog1, QStringLiteral("aug"), true, true);
+        QCOMPARE(w->lastFoundPosition, -1);
+    }
+
+    void findUpFindsThePreviousMatchAndOneAtPositionZero() {
+        AppFixture::setText(w, QStringLiteral("AUG x AUG\nAUG"));
+        select(0, 0);
+        find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
+        QCOMPARE(selectionStart(), 10); // with nothing selected, from the end
+        find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
+        QCOMPARE(selectionStart(), 6);
+        find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
+        QCOMPARE(selectionStart(), 0);
+        QCOMPARE(w->lastFoundPosition, 0);
+        find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
+        QCOMPARE(w->lastFoundPosition, -1);
+    }
+
+    void aMatchFoundOnTheModelTabBringsTheTextForward() {
+        loadParsed();
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
+        find(w->FindDialog1, QStringLiteral("xyz"));
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo); // nothing found: nothing happens
+        find(w->FindDialog1, QStringLiteral("GCU"));
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsAlineacion);
+        QCOMPARE(selected(), QStringLiteral("GCU"));
+        QCOMPARE(selectionStart(), 16);
+        QVERIFY(!wasReset()); // finding changes nothing
+    }
+
+    // ------------------------------------------------------------ Replace
+
+    void replaceRightAfterAMatchAtPositionZero() {
+        loadParsed();
+        w->ReplaceDialog1->edReplace->setText(QStringLiteral("Start CODE"));
+        find(w->ReplaceDialog1, QStringLiteral("Begin CODE"));
+        QCOMPARE(w->lastFoundPosition, 0);
+        QTest::mouseClick(w->ReplaceDialog1->btReplace, Qt::LeftButton);
+        QVERIFY(text().startsWith(QStringLiteral("Start CODE\nA AUG")));
+        QVERIFY(wasReset());
+        QVERIFY(f->seam.questions.isEmpty());
+        // Replace does not search on: a second one needs a Find Next.
+        QTest::mouseClick(w->ReplaceDialog1->btReplace, Qt::LeftButton);
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("Can't find the text."));
+        QVERIFY(text().startsWith(QStringLiteral("Start CODE\nA AUG")));
+    }
+
+    void replaceWithoutAMatch_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("no Find Next before") << 0;
+        QTest::newRow("the last Find Next found nothing") << 1;
+        QTest::newRow("the text changed under the match") << 2;
+    }
+    void replaceWithoutAMatch() {
+        QFETCH(int, how);
+        AppFixture::setText(w, Text);
+        w->ReplaceDialog1->edReplace->setText(QStringLiteral("X"));
+        w->ReplaceDialog1->edFind->setText(QStringLiteral("AUG"));
+        if (how == 1) {
+            find(w->ReplaceDialog1, QStringLiteral("AUG"));
+            find(w->ReplaceDialog1, QStringLiteral("CCC"));
+        } else if (how == 2) {
+            find(w->ReplaceDialog1, QStringLiteral("AUG"));
+            select(0, 14);
+            editor()->insertPlainText(QStringLiteral("Begin CODE\nAUGG"));
+            w->ReplaceDialog1->edFind->setText(QStringLiteral("AUG"));
+        }
+        const QString before = text();
+        QTest::mouseClick(w->ReplaceDialog1->btReplace, Qt::LeftButton);
+        QCOMPARE(text(), before);
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention"));
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("Can't find the text."));
+        QVERIFY(f->seam.questions[0].yes && !f->seam.questions[0].no &&
+                !f->seam.questions[0].cancel);
+    }
+
+    void replaceAllIsBoundedAndOneStep() {
+        AppFixture::setText(w, Text);
+        const QString before = text();
+        w->ReplaceDialog1->edFind->setText(QStringLiteral("AUG"));
+        w->ReplaceDialog1->edReplace->setText(QStringLiteral("xAUGx"));
+        w->ReplaceDialog1->cbMatchCase->setChecked(false); // not used by Replace All
+        QTest::mouseClick(w->ReplaceDialog1->btReplaceAll, Qt::LeftButton);
+        QCOMPARE(text(), QStringLiteral("Begin CODE\nA xAUGxGCUxAUGx\nB GCUxAUGxAAA\nEnd\n"));
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention"));
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("End of data."));
+        // The caret stands after the last replacement.
+        QCOMPARE(editor()->textCursor().position(), 37);
+        QTest::mouseClick(w->sbUndo, Qt::LeftButton);
+        QCOMPARE(text(), before);
+        // Letter case counts; nothing to replace still ends with the message.
+        w->ReplaceDialog1->edFind->setText(QStringLiteral("aug"));
+        QTest::mouseClick(w->ReplaceDialog1->btReplaceAll, Qt::LeftButton);
+        QCOMPARE(text(), before);
+        QCOMPARE(f->seam.questions.size(), 2);
+        QCOMPARE(f->seam.questions[1].message, QStringLiteral("End of data."));
+        // An empty find text replaces nothing.
+        w->ReplaceDialog1->edFind->clear();
+        w->ReplaceDialog1Replace(true);
+        QCOMPARE(text(), before);
+        QCOMPARE(f->seam.questions.size(), 3);
+    }
+
+    // ------------------------------------------------------------ positions
+
+    // The document's lines against the same text held as a string.
+    void documentPositionsAreThoseOfTheSavedText() {
+        QRandomGenerator random(5);
+        for (int round = 0; round < 100; ++round) {
+            QStringList lines;
+            const int count = 1 + random.bounded(6);
+            for (int i = 0; i < count; ++i) lines << QString(random.bounded(5), u'a');
+            QTextDocument doc;
+            doc.setPlainText(lines.join(u'\n'));
+            const QString saved = lines.join(QStringLiteral("\r\n"));
+            DocumentSearchLines d(doc);
+            StringSearchLines s(saved);
+            QCOMPARE(d.lineCount(), s.lineCount());
+            QCOMPARE(d.length(), s.length());
+            for (qsizetype i = 0; i < s.lineCount(); ++i) {
+                QCOMPARE(d.lineStart(i), s.lineStart(i));
+                QCOMPARE(d.line(i), s.line(i));
+            }
+            for (qsizetype p = 0; p <= s.length(); ++p) QCOMPARE(d.lineAt(p), s.lineAt(p));
+            for (int p = 0; p < doc.characterCount(); ++p) {
+                const qsizetype at = d.positionOf(p);
+                QCOMPARE(d.documentPosition(at), p);
+            }
+        }
+    }
+
+    // ------------------------------------------------------------ printing
+
+    void printTheText() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+        AppFixture::setText(w, Text);
+        f->seam.printAnswers.push_back(pdf);
+        QTest::mouseClick(w->sbPrint, Qt::LeftButton);
+        QCOMPARE(f->seam.printRequests, 1);
+        QVERIFY(QFile::exists(pdf));
+        static const QRegularExpression title(QStringLiteral("^Title:\\s+Tessaron file$"),
+                                              QRegularExpression::MultilineOption);
+        QVERIFY(output(QStringLiteral("pdfinfo"), {pdf}).contains(title));
+        const QString printed = output(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char* line : {"Begin CODE", "A AUGGCUAUG", "B GCUAUGAAA", "End"})
+            QVERIFY2(printed.contains(QLatin1String(line)), qPrintable(printed));
+        QVERIFY(f->seam.messages.isEmpty());
+        // Cancelled: nothing.
+        QTest::mouseClick(w->sbPrint, Qt::LeftButton);
+        QCOMPARE(f->seam.printRequests, 2);
+        QVERIFY(f->seam.messages.isEmpty());
+    }
+
+    void aPrintThatCannotStartIsReported() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file"));
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        AppFixture::setText(w, Text);
+        f->seam.printAnswers.push_back(file + QStringLiteral("/text.pdf")); // its folder is a file
+        QTest::mouseClick(w->sbPrint, Qt::LeftButton);
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages[0].icon, QMessageBox::Critical);
+        QVERIFY(f->seam.messages[0].text.startsWith(QStringLiteral("Printing failed")));
+    }
+};
+
+QTEST_MAIN(TestTextCommands)
+#include "tst_text_commands.moc"
