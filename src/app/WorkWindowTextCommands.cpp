@@ -177,43 +177,36 @@ void TfmHyperCubo::ReplaceDialog1Replace(bool all) {
 qsizetype TfmHyperCubo::replaceEveryOccurrence(const QString& what, const QString& with) {
     QTextDocument* doc = reAlineacionUsuario->document();
     qsizetype count = 0;
-    if (what.isEmpty()) return 0;
-    // The new text of the lines from the first changed one to the last,
-    // written back in one change: one step for Undo, one text change.
-    QString lines;
-    QTextBlock first, last;
-    qsizetype usedLength = 0; // of `lines`, up to the end of the last changed line
-    qsizetype lastEnd = 0;    // in `lines`, after the last replacement
+    if (what.isEmpty())
+        return 0;
+    QTextCursor c(doc);
+    int caret = -1;
+    c.beginEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QString text = b.text();
-        const bool replaced = text.contains(what, Qt::CaseSensitive);
-        if (!first.isValid() && !replaced) continue;
-        if (first.isValid())
-            lines += QLatin1Char('\n');
-        else
-            first = b;
-        if (replaced) {
-            qsizetype end = 0;
-            const QString changed = TextSearch::replaceAll(text, what, with, &count, &end);
-            lastEnd = lines.size() + end;
-            lines += changed;
-            usedLength = lines.size();
-            last = b;
-        } else {
-            lines += text;
-        }
+        if (!text.contains(what, Qt::CaseSensitive))
+            continue;
+        qsizetype end = 0;
+        const QString changed = TextSearch::replaceAll(text, what, with, &count, &end);
+        // Only the part of the line that changed is written.
+        qsizetype head = 0;
+        const qsizetype shorter = std::min(text.size(), changed.size());
+        while (head < shorter && text[head] == changed[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head &&
+               text[text.size() - 1 - tail] == changed[changed.size() - 1 - tail])
+            ++tail;
+        const int at = b.position();
+        c.setPosition(at + int(head));
+        c.setPosition(at + int(text.size() - tail), QTextCursor::KeepAnchor);
+        c.insertText(changed.sliced(head, changed.size() - head - tail));
+        caret = at + int(end);
     }
-    if (count == 0) return 0;
-    lines.truncate(usedLength);
-    const int from = first.position();
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    c.setPosition(from);
-    c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    c.insertText(lines);
     c.endEditBlock();
-    c.setPosition(from + int(lastEnd));
-    reAlineacionUsuario->setTextCursor(c);
+    if (caret >= 0) {
+        c.setPosition(caret);
+        reAlineacionUsuario->setTextCursor(c);
+    }
     return count;
 }
 
