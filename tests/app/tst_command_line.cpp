@@ -264,6 +264,8 @@ private Q_SLOTS:
         const PropertyTable table = PropertyTable::builtIn();
         grid[0].append(QStringLiteral("Reverse"));
         for (int r = 1; r < 65; ++r) grid[size_t(r)].append(table.cell(0, 65 - r));
+        grid[0].append(QStringLiteral("Twice")); // AAA where AAG belongs
+        for (int r = 1; r < 65; ++r) grid[size_t(r)].append(table.cell(0, r == 2 ? 1 : r));
         PropertyWorkbook::write(QDir(folder).filePath(QStringLiteral("TsrArrangements")),
                                 {WorkbookSheet::fromTexts(QStringLiteral("Data"), grid)});
         const QStringList shown{"--size", "400x300", "--nodes", "Codon"};
@@ -280,7 +282,12 @@ private Q_SLOTS:
         r = runIn(folder, {"--export-image", picked, "--arrangement", "Gamow"});
         QCOMPARE(r.code, 2);
         QCOMPARE(r.err.trimmed(),
-                 QStringLiteral("tessaron: --arrangement: no arrangement 'Gamow' (known: \"Morvane\", \"Reverse\")"));
+                 QStringLiteral("tessaron: --arrangement: no arrangement 'Gamow' (known: \"Morvane\", \"Reverse\", \"Twice\")"));
+        // One that does not name each codon once is refused, and the run stops.
+        r = runIn(folder, {"--export-image", picked, "--arrangement", "Twice"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith("tessaron: --arrangement: ") && r.err.contains("AAA is named more than once"),
+                 qPrintable(r.err));
     }
 
     void anUnreadableWorkbookIsKeptAsideWithOneLine() {
