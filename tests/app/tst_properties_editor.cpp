@@ -511,7 +511,16 @@ private Q_SLOTS:
             QVERIFY(bad.open(QIODevice::WriteOnly));
             bad.write("not a workbook");
         }
+        // The line is written while the tables load, under the wait cursor.
+        QList<int> cursors;
+        PropertyStore::noticeSink = [&](const QString& line) {
+            m_notices.append(line);
+            const QCursor* c = QGuiApplication::overrideCursor();
+            cursors.append(c ? int(c->shape()) : -1);
+        };
         start();
+        QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor)}));
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(columnZero(fmPropiedades->table()), builtInOrder());
         QCOMPARE(m_notices.size(), 1);
         QVERIFY2(m_notices[0].contains(".unreadable-"), qPrintable(m_notices[0]));
