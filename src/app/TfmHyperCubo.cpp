@@ -133,7 +133,8 @@ QWidget* TfmHyperCubo::buildTextPage() {
     v->setSpacing(0);
     pnBotones = new QFrame(page);
     pnBotones->setObjectName(QStringLiteral("pnBotones"));
-    auto* bar = new QHBoxLayout(pnBotones);
+    // Its buttons wrap onto a second row in a narrow window, as the model's panel does.
+    auto* bar = new FlowLayout(pnBotones, 6, 0);
     bar->setContentsMargins(2, 2, 2, 2);
     sbCut = toolButton(pnBotones, "sbCut", QStringLiteral("Cut"), QStringLiteral("Cut"));
     sbCopy = toolButton(pnBotones, "sbCopy", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -155,7 +156,6 @@ QWidget* TfmHyperCubo::buildTextPage() {
     for (QToolButton* b : {sbCut, sbCopy, sbPaste, sbClear, sbSelAll, sbUndo, sbSearch, sbReplace,
                            sbPrint, sbBitOrder, sbCopyBitOrder, sbCopySequences})
         bar->addWidget(b);
-    bar->addStretch(1);
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();
     connectBitOrderButtons();
 

@@ -27,7 +27,9 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <memory>
 
@@ -55,6 +57,31 @@ QRect seenPart(const QWidget* w) {
 
 bool wholeInView(const QWidget* w) {
     return w->isVisibleTo(fmTessaron) && seenPart(w) == w->rect();
+}
+
+// Checks that every visible control under `panel` is whole in view and not
+// squeezed below what its caption needs; returns how many there were.
+int checkControls(TfmHyperCubo* w, QWidget* panel, const QString& where) {
+    int controls = 0;
+    for (QWidget* c : panel->findChildren<QWidget*>()) {
+        const bool captioned = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c);
+        if (!captioned && !qobject_cast<QComboBox*>(c) && !qobject_cast<QLineEdit*>(c))
+            continue;
+        if (!c->isVisibleTo(w))
+            continue;
+        ++controls;
+        const QString name = where + (c->objectName().isEmpty() ? c->metaObject()->className()
+                                                                  : c->objectName());
+        [&] { QVERIFY2(wholeInView(c), qPrintable(name + QStringLiteral(" is cut off"))); }();
+        // (A control of fixed size is as its maker wants it.)
+        const QSize needs = (captioned ? c->sizeHint() : c->minimumSizeHint())
+                                .boundedTo(c->maximumSize());
+        [&] {
+            QVERIFY2(c->width() >= needs.width() && c->height() >= needs.height(),
+                     qPrintable(name + QStringLiteral(" is squeezed")));
+        }();
+    }
+    return controls;
 }
 
 // Gives the main window its restored size and opens more work windows.
@@ -104,27 +131,11 @@ private Q_SLOTS:
             AppFixture::idle();
             const QString where = w->windowTitle() + QLatin1Char(' ');
             // Every control whole in view and not squeezed below what its
-            // caption needs ("xed to lin").
-            int controls = 0;
-            for (QWidget* c : w->pnAnalisis->findChildren<QWidget*>()) {
-                const bool captioned =
-                    qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c);
-                if (!captioned && !qobject_cast<QComboBox*>(c) && !qobject_cast<QLineEdit*>(c))
-                    continue;
-                if (!c->isVisibleTo(w))
-                    continue;
-                ++controls;
-                const QString name =
-                    where +
-                    (c->objectName().isEmpty() ? c->metaObject()->className() : c->objectName());
-                QVERIFY2(wholeInView(c), qPrintable(name + QStringLiteral(" is cut off")));
-                // (A control of fixed size is as its maker wants it.)
-                const QSize needs =
-                    (captioned ? c->sizeHint() : c->minimumSizeHint()).boundedTo(c->maximumSize());
-                QVERIFY2(c->width() >= needs.width() && c->height() >= needs.height(),
-                         qPrintable(name + QStringLiteral(" is squeezed")));
-            }
+            // caption needs ("xed to lin"); the text tab's buttons too.
+            const int controls = checkControls(w, w->pnAnalisis, where);
             QVERIFY(controls >= 20);
+            if (QTest::currentTestFailed())
+                return;
             // The model and its bars in view, the bars on the picture's edges.
             const auto rectOf = [w](const QWidget* c) {
                 return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
@@ -144,6 +155,11 @@ private Q_SLOTS:
                 QVERIFY(rectOf(b).left() <= image.left() && rectOf(b).right() >= image.right());
             for (const QScrollBar* b : {w->sbObservador, w->sbFi, w->sbMoverArrAba})
                 QCOMPARE(rectOf(b).top(), image.top());
+            w->pcCubo->setCurrentWidget(w->tsAlineacion);
+            for (QToolButton* b : {w->sbBitOrder, w->sbCopyBitOrder, w->sbCopySequences}) b->show();
+            AppFixture::idle();
+            QCOMPARE(checkControls(w, w->pnBotones, where), 12);
+            QVERIFY(wholeInView(w->reAlineacionUsuario->viewport()));
         }
     }
 
