@@ -4,6 +4,7 @@
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
 //                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu] [--properties]
+//                [--text-tab] [--defining]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
@@ -11,7 +12,8 @@
 // --summary ticks the first question's check box unseen and takes the picture
 // of the next question; --popup takes it with the line selector dropped down,
 // --window-menu with the Window menu open, --properties of the properties
-// editor as Custom > Properties shows it.
+// editor as Custom > Properties shows it, --text-tab on the Alignment Data
+// tab, --defining with the amino-acid definition shown.
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
     int windows = 1;
     QString arrange = QStringLiteral("max"), open;
     ShotSeam seam;
-    bool popup = false, windowMenu = false, properties = false;
+    bool popup = false, windowMenu = false, properties = false, textTab = false, defining = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
@@ -123,6 +125,10 @@ int main(int argc, char** argv) {
             windowMenu = true;
         } else if (a == QLatin1String("--properties")) {
             properties = seam.shootDialog = true;
+        } else if (a == QLatin1String("--text-tab")) {
+            textTab = true;
+        } else if (a == QLatin1String("--defining")) {
+            defining = true;
         } else {
             std::fprintf(stderr, "window_shots: unknown option %s\n", qPrintable(a));
             return 2;
@@ -166,6 +172,13 @@ int main(int argc, char** argv) {
     if (popup)
         if (TfmHyperCubo* w = fmTessaron->activeWorkWindow())
             w->cbNombresAlineacion->showPopup();
+    for (TfmHyperCubo* w : fmTessaron->workWindows()) {
+        if (defining)
+            w->cbAnalizarAmino->click();
+        if (textTab)
+            w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    }
+    settle();
     if (windowMenu) {
         QMenuBar* bar = fmTessaron->menuBar();
         bar->setActiveAction(fmTessaron->Window1->menuAction());
