@@ -8,7 +8,9 @@
 #include "bitorder/BitOrderAnalysis.h"
 #include "bitorder/NeighbourSequence.h"
 #include "bitorder/SequencesGrid.h"
+#include "model/GeneticCode.h"
 #include "model/PropertyTable.h"
+#include "model/TranslatedTable.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -52,6 +54,13 @@ BitOrderInput input(const CodonArray& codons, const PropertyTable& table, const 
 
 BitOrderInput input(const Cube& cube, const QStringList& rows) {
     return input(cube.codons, cube.table, rows);
+}
+
+// The same, the codons read with NCBI's code `id`.
+BitOrderInput input(const Cube& cube, const QStringList& rows, int id) {
+    BitOrderInput in = input(cube.codons, cube.table, rows);
+    in.code = GeneticCode::byId(id);
+    return in;
 }
 
 // One letter a line: the column K, E, -, D, E is input({"K", "E", "-", "D", "E"}).
@@ -126,6 +135,21 @@ private Q_SLOTS:
         QVERIFY(!AminoNeighbourTable::find(QLatin1Char('-')));
     }
 
+    // The table computed from the standard code is the fixed one, letter for
+    // letter, as sets: the search reads the same neighbours either way.
+    void computedTableUnderTheStandardCode() {
+        const std::vector<AminoNeighbourTable::ComputedRow> rows =
+            AminoNeighbourTable::computed(GeneticCode::standard());
+        QCOMPARE(int(rows.size()), AminoNeighbourTable::RowCount);
+        for (int i = 0; i < AminoNeighbourTable::RowCount; ++i) {
+            const AminoNeighbourTable::Row& fixed = AminoNeighbourTable::rows()[i];
+            const AminoNeighbourTable::ComputedRow& row = rows[size_t(i)];
+            QCOMPARE(row.letter, QLatin1Char(fixed.letter));
+            QCOMPARE(sorted(row.oneBit), sorted(QString(fixed.oneBit)));
+            QCOMPARE(sorted(row.twoBits), sorted(QString(fixed.twoBits)));
+        }
+    }
+
     // ------------------------------------------------------------ reorder
 
     void reorder_data() {
@@ -185,6 +209,67 @@ private Q_SLOTS:
         QCOMPARE(order(a), QStringLiteral("1 2 5 4 3"));
         a.rebuild();
         QCOMPARE(NeighbourSequence::FindSequence(a, 1, 0), before);
+    }
+
+    // The order follows the code the codons are read with: under the
+    // vertebrate mitochondrial code AGA and AGG are stops, so R loses K and t
+    // as one-bit neighbours and W's two (R, t) come first.
+    void reorderUnderACode_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("K E - D E, code 1") << 1 << column("KE-DE") << "2 5 1 4 3";
+        QTest::newRow("K E - D E, code 2") << 2 << column("KE-DE") << "2 5 1 4 3";
+        QTest::newRow("R W t, code 1") << 1 << column("RWt") << "1 2 3";
+        QTest::newRow("R W t, code 2") << 2 << column("RWt") << "2 1 3";
+        QTest::newRow("S R t W, code 1") << 1 << column("SRtW") << "1 2 3 4";
+        QTest::newRow("S R t W, code 2") << 2 << column("SRtW") << "4 3 1 2";
+    }
+    void reorderUnderACode() {
+        QFETCH(int, id);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, order);
+        Cube cube;
+        BitOrderAnalysis a;
+        a.setInput(input(cube, rows, id));
+        a.reorder(1);
+        QCOMPARE(::order(a), order);
+    }
+
+    // Under another code the search reads the table computed from it: K
+    // keeps I only as a two-bit neighbour and R not at all in code 2.
+    void findSequenceUnderACode_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("sequence");
+        QTest::newRow("code 1") << 1 << QStringList{"K", "[1]", "I", "R", "[2]", "[+]"};
+        QTest::newRow("code 2") << 2 << QStringList{"K", "[1]", "[2]", "I", "[+]", "R"};
+    }
+    void findSequenceUnderACode() {
+        QFETCH(int, id);
+        QFETCH(QStringList, sequence);
+        Cube cube;
+        BitOrderAnalysis a;
+        a.setInput(input(cube, column("KKIR"), id));
+        QCOMPARE(NeighbourSequence::FindSequence(a, 1, 0), sequence);
+    }
+
+    // The work window whose hypercube the input reads takes another code:
+    // the next reorder follows; another window's change does not reach it.
+    void followCode() {
+        Cube cube, other;
+        BitOrderAnalysis a;
+        a.setInput(input(cube, column("RWt")));
+        a.followCode(&other.codons, GeneticCode::byId(2));
+        a.reorder(1);
+        QCOMPARE(order(a), QStringLiteral("1 2 3"));
+        a.followCode(&cube.codons, GeneticCode::byId(2));
+        QCOMPARE(a.geneticCode().id, 2);
+        a.reorder(1);
+        QCOMPARE(order(a), QStringLiteral("2 1 3"));
+        a.followCode(&cube.codons, &GeneticCode::standard());
+        a.rebuild();
+        a.reorder(1);
+        QCOMPARE(order(a), QStringLiteral("1 2 3"));
     }
 
     // Codons the hypercube does not name give an empty list and the score 0.
@@ -401,6 +486,44 @@ private Q_SLOTS:
                              slow.LetterFrequency(letter, s));
             }
         }
+    }
+
+    // Under every code and random arrangements, reading the codons with the
+    // code gives the lists and the order the grid loops give over the table
+    // as that code reads it.
+    void underACodeAgainstTheTranslatedTable() {
+        QRandomGenerator random(20261222);
+        const QString alphabet = QStringLiteral("KNRSIMTEDGVAYWCLFQHPt-");
+        for (const GeneticCode& code : GeneticCode::all())
+            for (int round = 0; round < 8; ++round) {
+                Cube cube;
+                if (round % 2)
+                    for (int k = 0; k < 6; ++k)
+                        cube.moveRow(1 + random.bounded(64), 1 + random.bounded(64));
+                const PropertyTable translated = translatedTable(cube.table, code);
+                const int n = 1 + random.bounded(12);
+                const int m = 1 + random.bounded(4);
+                QStringList rows;
+                for (int r = 0; r < n; ++r) {
+                    QString s;
+                    for (int c = 0; c < m; ++c) s += alphabet[random.bounded(alphabet.size())];
+                    rows << s;
+                }
+                BitOrderAnalysis fast;
+                const BitOrderInput in = input(cube, rows, code.id);
+                fast.setInput(in);
+                ReferenceBitOrder slow(in.lineNames, rows, m, cube.codons, translated);
+                for (QChar letter : alphabet)
+                    QCOMPARE(fast.OneBitNeighbourLetters(letter), slow.OneBitNeighbourLetters(letter));
+                for (int step = 0; step < 4; ++step) {
+                    const int c = 1 + random.bounded(m);
+                    fast.reorder(c);
+                    slow.reorder(c);
+                    QStringList names;
+                    for (int r = 0; r < n; ++r) names << fast.nameAtRow(r);
+                    QCOMPARE(names, slow.names());
+                }
+            }
     }
 };
 
