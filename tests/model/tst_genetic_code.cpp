@@ -174,6 +174,90 @@ private Q_SLOTS:
         for (int c = 0; c < 15; ++c)
             for (int r = 0; r <= 64; ++r) QCOMPARE(same.cell(c, r), table.cell(c, r));
     }
+
+    // The amino-acid columns are known by their headings: one the editor
+    // moved past a user's column still follows the amino acid.
+    void movedColumnsKeepTheirKind() {
+        PropertyTable table = PropertyTable::builtIn();
+        table.setColumnCount(15);
+        table.setCell(14, 0, QStringLiteral("Mine"));
+        table.moveColumn(7, 14); // Mass goes last, Mine comes before it
+        QCOMPARE(table.cell(14, 0), QStringLiteral("Mass"));
+        QVERIFY(isAminoColumn(table, 14));
+        QVERIFY(!isAminoColumn(table, 13));
+        QVERIFY(isAminoColumn(table, 1));
+        QVERIFY(!isAminoColumn(table, 0));
+        QVERIFY(!isAminoColumn(table, 15));
+        const PropertyTable t = translatedTable(table, *GeneticCode::byId(2));
+        QCOMPARE(t.LookupProperty(u"UGA", 14), QStringLiteral("186.21"));
+        QCOMPARE(t.LookupProperty(u"UGA", 13), table.LookupProperty(u"UGA", 13));
+    }
+
+    void changesFromTheStandardCode_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("changed"); // in TCAG order
+        QTest::newRow("standard") << 1 << QStringList{};
+        QTest::newRow("vertebrate mitochondrial")
+            << 2 << QStringList{"UGA", "AUA", "AGA", "AGG"};
+        QTest::newRow("ciliate") << 6 << QStringList{"UAA", "UAG"};
+        QTest::newRow("by context") << 28 << QStringList{"UAA", "UAG", "UGA"};
+    }
+    void changesFromTheStandardCode() {
+        QFETCH(int, id);
+        QFETCH(QStringList, changed);
+        const GeneticCode& code = *GeneticCode::byId(id);
+        QStringList got;
+        for (QChar a : QStringLiteral("UCAG"))
+            for (QChar b : QStringLiteral("UCAG"))
+                for (QChar c : QStringLiteral("UCAG")) {
+                    const QString codon = QString(a) + b + c;
+                    if (code.differsFromStandard(codon)) got << codon;
+                }
+        QCOMPARE(got, changed);
+        QVERIFY(!code.differsFromStandard(u"XYZ"));
+    }
+
+    // The codons of a letter in the table as a code reads it, in row order;
+    // a codon that is a stop by context counts with its sense letter only.
+    void codonsOfALetter_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("amino");
+        QTest::addColumn<QStringList>("codons");
+        QTest::newRow("W in 1") << 1 << "W" << QStringList{"UGG"};
+        QTest::newRow("W in 2") << 2 << "W" << QStringList{"UGA", "UGG"};
+        QTest::newRow("stops in 2") << 2 << "t" << QStringList{"AGA", "AGG", "UAA", "UAG"};
+        QTest::newRow("Q in 28") << 28 << "Q" << QStringList{"CAA", "CAG", "UAA", "UAG"};
+        QTest::newRow("no stop only in 28") << 28 << "t" << QStringList{};
+        QTest::newRow("the whole cell") << 28 << "Q/t" << QStringList{"UAA", "UAG"};
+    }
+    void codonsOfALetter() {
+        QFETCH(int, id);
+        QFETCH(QString, amino);
+        QFETCH(QStringList, codons);
+        const GeneticCode& code = *GeneticCode::byId(id);
+        const PropertyTable t = translatedTable(PropertyTable::builtIn(), code);
+        QStringList got = codonsOfAmino(t, code, amino);
+        got.sort();
+        QCOMPARE(got, codons);
+    }
+
+    // A window's view is made again when the shared table or the code
+    // changes, and is the table itself under the standard code.
+    void theCacheFollowsTheTableAndTheCode() {
+        PropertyTable table = PropertyTable::builtIn();
+        TranslatedTableCache cache;
+        QCOMPARE(&cache.get(table, GeneticCode::standard()), &table);
+        QCOMPARE(cache.get(table, *GeneticCode::byId(2)).LookupProperty(u"UGA", 2),
+                 QStringLiteral("Trp"));
+        const int trp = table.findRow(u"UGG");
+        table.setCell(7, trp, QStringLiteral("200"));
+        QCOMPARE(cache.get(table, *GeneticCode::byId(2)).LookupProperty(u"UGA", 7),
+                 QStringLiteral("200"));
+        QCOMPARE(cache.get(table, *GeneticCode::byId(25)).LookupProperty(u"UGA", 1),
+                 QStringLiteral("G"));
+        QCOMPARE(cache.get(table, *GeneticCode::byId(2)).LookupProperty(u"UGA", 1),
+                 QStringLiteral("W"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGeneticCode)
