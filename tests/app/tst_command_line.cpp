@@ -89,6 +89,10 @@ private Q_SLOTS:
         QTest::newRow("sequences with an empty column") << QStringList{"--sequences", "1,,2"} << false;
         QTest::newRow("sequences of a name") << QStringList{"--sequences", "x"} << false;
         QTest::newRow("arrangement without a name") << QStringList{"--arrangement"} << false;
+        QTest::newRow("genetic code") << QStringList{"--genetic-code", "33", "--show-changes"} << true;
+        QTest::newRow("genetic code NCBI skips") << QStringList{"--genetic-code", "7"} << false;
+        QTest::newRow("genetic code by name") << QStringList{"--genetic-code", "Standard"} << false;
+        QTest::newRow("genetic code without an id") << QStringList{"--genetic-code"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -170,7 +174,8 @@ private Q_SLOTS:
         for (const char* option : {"--export-image", "--size", "--save-text", "--open", "--line", "--position", "--view",
                                    "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--fit", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
-                                   "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement"})
+                                   "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement",
+                                   "--genetic-code", "--show-changes"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
@@ -288,6 +293,37 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.startsWith("tessaron: --arrangement: ") && r.err.contains("AAA is named more than once"),
                  qPrintable(r.err));
+    }
+
+    // The standard code draws what no code option draws; another code
+    // changes the amino labels, and Show changes marks what it changed.
+    void aGeneticCodeIsPickedById() {
+        const QStringList shown{"--size", "400x300", "--more", "amino"};
+        const QString plain = path(QStringLiteral("code-plain.png"));
+        const QString standard = path(QStringLiteral("code-1.png"));
+        const QString mito = path(QStringLiteral("code-2.png"));
+        const QString marked = path(QStringLiteral("code-2-marked.png"));
+        const QString unmarked = path(QStringLiteral("code-1-marked.png"));
+        for (const auto& [file, args] : std::initializer_list<std::pair<QString, QStringList>>{
+                 {plain, {}},
+                 {standard, {"--genetic-code", "1"}},
+                 {mito, {"--genetic-code", "2"}},
+                 {marked, {"--genetic-code", "2", "--show-changes"}},
+                 {unmarked, {"--show-changes"}}}) {
+            const Run r = tessaron(QStringList{"--export-image", file} + shown + args);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+        }
+        QCOMPARE(QImage(standard), QImage(plain));
+        QCOMPARE(QImage(unmarked), QImage(plain));
+        QVERIFY(QImage(mito) != QImage(plain));
+        QVERIFY(QImage(marked) != QImage(mito));
+
+        const Run r = tessaron({"--export-image", plain, "--genetic-code", "7"});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.trimmed(),
+                 QStringLiteral("tessaron: bad value '7' for --genetic-code (expected one of NCBI's ids 1, 2, 3, "
+                                "4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, "
+                                "31, 32, 33)"));
     }
 
     void anUnreadableWorkbookIsKeptAsideWithOneLine() {
