@@ -111,11 +111,12 @@ void TfmTessaron::syncGeneticCode(const TfmHyperCubo* w) {
     const QSignalBlocker block(cbGeneticCode);
     cbGeneticCode->setCurrentIndex(cbGeneticCode->findData(w->geneticCode));
     cbGeneticCode->setToolTip(cbGeneticCode->currentText());
+    // Checking the window's item lets the group uncheck the others and keep
+    // its own idea of the checked item; the items answer triggers only.
     if (m_geneticCodeItems)
-        for (QAction* a : m_geneticCodeItems->actions()) {
-            const QSignalBlocker block(a);
-            a->setChecked(a->data().toInt() == w->geneticCode);
-        }
+        for (QAction* a : m_geneticCodeItems->actions())
+            if (a->data().toInt() == w->geneticCode)
+                a->setChecked(true);
     if (ShowChanges1) {
         const QSignalBlocker block(ShowChanges1);
         ShowChanges1->setChecked(w->showChanges);
