@@ -8,7 +8,7 @@
 bool CommandLineOptions::anyWorkspaceOption() const {
     return arrangement || layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
            fi || zoom || shiftX || shiftY || geneticCode || showChanges || !open.isEmpty() ||
-           !actions.empty();
+           !import.isEmpty() || !actions.empty();
 }
 
 QString commandLineHelp() {
@@ -25,6 +25,7 @@ QString commandLineHelp() {
         "  --size WxH               size of the picture in pixels (default 1200x800)\n"
         "  --save-text FILE         write the alignment text, reports included, as Save\n"
         "                           would (same encoding, CR LF line ends)\n"
+        "  --export-fasta FILE      write the parsed alignment as FASTA\n"
         "\n"
         "Display settings (applied first):\n"
         "  --arrangement NAME       pick the Gray-code arrangement NAME from the list\n"
@@ -46,6 +47,12 @@ QString commandLineHelp() {
         "\n"
         "Alignment (opened after the display settings):\n"
         "  --open ALIGNMENT         load the file and parse it\n"
+        "  --import FILE            in place of --open: convert a FASTA, Clustal, PHYLIP,\n"
+        "                           NEXUS or Stockholm file into an alignment text\n"
+        "  --import-as code|amino   read its letters as nucleotides or amino acids\n"
+        "                           (without it, the letters decide)\n"
+        "  --keep-ambiguous         keep ambiguity letters instead of \"-\" (the parser\n"
+        "                           then drops each with a message)\n"
         "\n"
         "Actions (run in the order given, each as often as given):\n"
         "  --line N                 select line N (1-based)\n"
@@ -200,6 +207,19 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.open = v;
+        } else if (a == QLatin1String("--import") || a == QLatin1String("--export-fasta")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            (a == QLatin1String("--import") ? o.import : o.exportFasta) = v;
+        } else if (a == QLatin1String("--import-as")) {
+            if (!needValue())
+                return missing();
+            const std::optional<int> n = choice(v, {QStringLiteral("code"), QStringLiteral("amino")});
+            if (!n)
+                return bad(QStringLiteral("code or amino"));
+            o.importAs = *n + 1;
+        } else if (a == QLatin1String("--keep-ambiguous")) {
+            o.keepAmbiguous = true;
         } else if (a == QLatin1String("--save-text")) {
             if (!needValue() || v.isEmpty())
                 return missing();
@@ -261,5 +281,9 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             return fail(QStringLiteral("unknown option '%1' (try --help)").arg(a));
         }
     }
+    if (!o.open.isEmpty() && !o.import.isEmpty())
+        return fail(QStringLiteral("--import takes the place of --open; give one of them"));
+    if (o.import.isEmpty() && (o.importAs || o.keepAmbiguous))
+        return fail(QStringLiteral("--import-as and --keep-ambiguous go with --import"));
     return r;
 }

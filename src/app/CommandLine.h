@@ -38,10 +38,19 @@ struct CommandLineOptions {
     bool showChanges = false;
 
     QString open;
+    // --import FILE takes the place of --open: the file converted from FASTA,
+    // Clustal, PHYLIP, NEXUS or Stockholm; read as 0 the letters say,
+    // 1 nucleotides, 2 amino acids; ambiguity letters kept or replaced.
+    QString import;
+    int importAs = 0;
+    bool keepAmbiguous = false;
+    QString exportFasta; // write the parsed alignment here as FASTA and exit
     std::vector<CommandLineAction> actions;
 
     // Whether the run writes its results and exits without showing a window.
-    bool headless() const { return !exportImage.isEmpty() || !saveText.isEmpty(); }
+    bool headless() const {
+        return !exportImage.isEmpty() || !saveText.isEmpty() || !exportFasta.isEmpty();
+    }
     bool anyWorkspaceOption() const;
 };
 

@@ -60,6 +60,15 @@ void draw(const QString& name, QPainter& p) {
         p.drawRect(QRectF(2, 6, 16, 11));
         p.setBrush(QColor(250, 228, 150));
         p.drawPolygon(QPolygonF({QPointF(4, 9), QPointF(19, 9), QPointF(17, 17), QPointF(2, 17)}));
+    } else if (name == QLatin1String("sbImport") || name == QLatin1String("sbExportFasta")) {
+        // An arrow going into a page (import) or coming out of it (export).
+        const bool in = name == QLatin1String("sbImport");
+        page(p, in ? QRectF(7, 2, 11, 16) : QRectF(2, 2, 11, 16));
+        p.setPen(QPen(in ? Accent : Warm, 2.2));
+        const double tail = in ? 1 : 8, tip = in ? 13 : 19;
+        p.drawLine(QPointF(tail, 10), QPointF(tip, 10));
+        p.drawLine(QPointF(tip, 10), QPointF(tip - 4, 6.5));
+        p.drawLine(QPointF(tip, 10), QPointF(tip - 4, 13.5));
     } else if (name == QLatin1String("sbClose") || name == QLatin1String("sbCloseAll")) {
         if (name == QLatin1String("sbCloseAll"))
             window(p, QRectF(6, 2, 12, 10));

@@ -188,6 +188,15 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         w->fileName = QFileInfo(o.open).absoluteFilePath();
         w->pcCuboChange();
     }
+    if (!o.import.isEmpty()) {
+        try {
+            main.importIntoWindow(w, QFileInfo(o.import).absoluteFilePath(),
+                                  ImportOptions{o.importAs, o.keepAmbiguous});
+        } catch (const std::exception& e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
     for (const CommandLineAction& action : o.actions)
         if (!runAction(action, main, error))
             return false;
@@ -282,6 +291,14 @@ int runHeadless(const CommandLineOptions& o) {
     if (!o.saveText.isEmpty()) {
         try {
             fmTessaron->saveWorkWindowAs(w, QFileInfo(o.saveText).absoluteFilePath());
+        } catch (const std::exception& e) {
+            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
+            return 1;
+        }
+    }
+    if (!o.exportFasta.isEmpty()) {
+        try {
+            fmTessaron->exportFasta(w, QFileInfo(o.exportFasta).absoluteFilePath());
         } catch (const std::exception& e) {
             printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
             return 1;

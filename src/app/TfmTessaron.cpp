@@ -5,6 +5,7 @@
 #include "app/Emboss.h"
 #include "app/ErrorReport.h"
 #include "app/Manual.h"
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
 #include "app/TfmAcercaDe.h"
@@ -77,19 +78,17 @@ QComboBox* listCombo(QWidget* parent, const char* name, const QString& placehold
     return c;
 }
 
-// The file name a dialog gives a name typed without an extension.
+} // namespace
+
 QString withDefaultSuffix(const QString& path, const QString& suffix) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + QLatin1Char('.') + suffix;
 }
 
-// The folder of a file chosen in a dialog becomes the current folder.
 void enterFolderOf(const QString& path) {
     QDir::setCurrent(QFileInfo(path).absolutePath());
 }
-
-} // namespace
 
 TfmTessaron::TfmTessaron(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fmTessaron"));
@@ -108,6 +107,7 @@ TfmTessaron::TfmTessaron(QWidget* parent) : QMainWindow(parent) {
     buildMenu();
     buildViewCommands();
     buildGeneticCodeCommands();
+    acceptFileDrops();
     resize(903, 633);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -147,8 +147,13 @@ void TfmTessaron::buildToolBar() {
                                QStringLiteral("Close all windows"));
     sbSaveAling = commandButton(tsFile, "sbSaveAling", QStringLiteral("Save"),
                                 QStringLiteral("Save alingment"));
+    sbImport = commandButton(tsFile, "sbImport", QStringLiteral("Import"),
+                             QStringLiteral("Import FASTA, Clustal, PHYLIP, NEXUS or Stockholm into a new window"));
+    sbExportFasta = commandButton(tsFile, "sbExportFasta", QStringLiteral("Export"),
+                                  QStringLiteral("Export the alignment as FASTA"));
     sbExit = commandButton(tsFile, "sbExit", QStringLiteral("Exit"), QStringLiteral("Exit"));
-    for (QToolButton* b : {sbNew, sbOpen, sbClose, sbCloseAll, sbSaveAling, sbExit}) add(tsFile, b);
+    for (QToolButton* b : {sbNew, sbOpen, sbImport, sbClose, sbCloseAll, sbSaveAling, sbExportFasta, sbExit})
+        add(tsFile, b);
     finish(tsFile);
 
     tsImage = page("tsImage", QStringLiteral("&Image"));
@@ -252,6 +257,8 @@ void TfmTessaron::buildToolBar() {
     connect(sbClose, &QToolButton::clicked, this, guarded([this] { Close1Click(); }));
     connect(sbCloseAll, &QToolButton::clicked, this, guarded([this] { Closeall2Click(); }));
     connect(sbSaveAling, &QToolButton::clicked, this, guarded([this] { Save1Click(); }));
+    connect(sbImport, &QToolButton::clicked, this, guarded([this] { Import1Click(); }));
+    connect(sbExportFasta, &QToolButton::clicked, this, guarded([this] { ExportFasta1Click(); }));
     connect(sbExit, &QToolButton::clicked, this, guarded([this] { Exit1Click(); }));
     connect(sbSaveImage, &QToolButton::clicked, this, guarded([this] { Saveimage1Click(); }));
     connect(sbPrint, &QToolButton::clicked, this, guarded([this] { Print1Click(); }));
@@ -304,9 +311,11 @@ void TfmTessaron::buildMenu() {
     QMenu* file = top("File1", QStringLiteral("&File"));
     item(file, "New1", QStringLiteral("&New"), [this] { New1Click(); });
     item(file, "Open1", QStringLiteral("&Open"), [this] { Open1Click(); });
+    item(file, "Import1", QStringLiteral("&Import…"), [this] { Import1Click(); });
     item(file, "Close1", QStringLiteral("&Close"), [this] { Close1Click(); });
     item(file, "Closeall2", QStringLiteral("Close &all"), [this] { Closeall2Click(); });
     item(file, "Save1", QStringLiteral("&Save"), [this] { Save1Click(); });
+    item(file, "ExportFasta1", QStringLiteral("Export as FASTA…"), [this] { ExportFasta1Click(); });
     file->addSeparator();
     item(file, "Exit1", QStringLiteral("&Exit"), [this] { Exit1Click(); });
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/AlignmentConverter.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -72,6 +74,20 @@ public:
     void WindowMenuShow();
     void Next1Click();
     void Previous1Click();
+    // Import and export (ImportCommands.cpp).
+    void Import1Click();
+    void ExportFasta1Click();
+    // Imports an alignment file into a new untitled work window (a text of
+    // the program's own format opens there as Open opens it); raises a
+    // TessaronError with the reason when it cannot. Returns the new window.
+    TfmHyperCubo* importIntoNewWindow(const QString& path, const ImportOptions& options);
+    // Imports a file into the given window (the command line's --import).
+    void importIntoWindow(TfmHyperCubo* w, const QString& path, const ImportOptions& options);
+    // Writes the window's parsed alignment as FASTA; raises an error when it
+    // holds none, and "Cannot create file <path>".
+    void exportFasta(TfmHyperCubo* w, const QString& path);
+    // Files dropped anywhere on the main window, each imported into a new window.
+    void filesDropped(const QStringList& paths);
 
     // Image commands.
     void Saveimage1Click();
@@ -115,6 +131,7 @@ public:
 
     QToolButton *sbNew = nullptr, *sbOpen = nullptr, *sbClose = nullptr, *sbCloseAll = nullptr,
                 *sbSaveAling = nullptr, *sbExit = nullptr;
+    QToolButton *sbImport = nullptr, *sbExportFasta = nullptr;
     QToolButton *sbSaveImage = nullptr, *sbPrint = nullptr, *sbCopy = nullptr;
     QGroupBox *gbNodos = nullptr, *gbEjes = nullptr, *GroupBox1 = nullptr;
     QComboBox *cbProperties = nullptr, *cbEdgesProperties = nullptr, *cbOperation = nullptr,
@@ -170,6 +187,7 @@ private:
     void buildGeneticCodeCommands();
     // The genetic-code controls show the window's code and its Show changes.
     void syncGeneticCode(const TfmHyperCubo* w);
+    void acceptFileDrops(); // ImportCommands.cpp
     void setMorePicture(int kind);
     // Closes one work window after its save question; with `mayStop` a
     // save that was asked for and did not happen keeps the window open.

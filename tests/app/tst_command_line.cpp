@@ -413,6 +413,95 @@ private Q_SLOTS:
         QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(says), qPrintable(r.err));
         QVERIFY(!QFile::exists(saved));
     }
+
+    // ------------------------------------------------------------ import and export
+
+    void importOptionsAreChecked_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("all of them") << QStringList{"--import", "a.fa", "--import-as", "amino", "--keep-ambiguous",
+                                                    "--export-fasta", "b.fa"} << "";
+        QTest::newRow("import and open") << QStringList{"--open", "a.txt", "--import", "a.fa"}
+                                         << "--import takes the place of --open; give one of them";
+        QTest::newRow("a kind without import") << QStringList{"--import-as", "code"}
+                                               << "--import-as and --keep-ambiguous go with --import";
+        QTest::newRow("keep without import") << QStringList{"--keep-ambiguous"}
+                                             << "--import-as and --keep-ambiguous go with --import";
+        QTest::newRow("bad kind") << QStringList{"--import", "a.fa", "--import-as", "dna"}
+                                  << "bad value 'dna' for --import-as (expected code or amino)";
+        QTest::newRow("export without a name") << QStringList{"--export-fasta"} << "option --export-fasta needs a value";
+    }
+    void importOptionsAreChecked() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const CommandLineParse p = parseCommandLine(args);
+        QCOMPARE(p.error, error);
+        if (error.isEmpty()) {
+            QCOMPARE(p.options.importAs, 2);
+            QVERIFY(p.options.keepAmbiguous && p.options.headless());
+        }
+    }
+
+    // --import converts a file as the Import command does; every other
+    // option then works on it, and --export-fasta writes it back.
+    void importConvertsAndWorksWithEveryOption() {
+        const QString fasta = path(QStringLiteral("in.fasta"));
+        QFile in(fasta);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(">a first\nATGGCTAAA\n>b\nATGRCCAAG\n");
+        in.close();
+        const QString saved = path(QStringLiteral("imported.txt"));
+        const QString out = path(QStringLiteral("out.fa"));
+        const QString picture = path(QStringLiteral("imported.png"));
+        const Run r = tessaron({"--import", fasta, "--line", "2", "--position", "4", "--fix", "--to-line",
+                                "--save-text", saved, "--export-fasta", out, "--export-image", picture, "--size", "300x200"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err)); // the replaced letter gives no message
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().startsWith("Imported from in.fasta (FASTA, 2 sequences, 1 ambiguity letter replaced by -)\r\n"
+                                        "Begin CODE\r\na AUGGCUAAA\r\nb AUG-CCAAG\r\nEnd\r\n\r\n"),
+                 "the text as saved");
+        QFile e(out);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        QCOMPARE(e.readAll(), QByteArray(">a\nAUGGCUAAA\n>b\nAUG-CCAAG\n"));
+        QCOMPARE(QImage(picture).size(), QSize(300, 200));
+    }
+
+    void importTakesTheChosenKindAndKeepsAmbiguityLetters() {
+        const QString fasta = path(QStringLiteral("kind.fa"));
+        QFile in(fasta);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(">p\nACGTN\n");
+        in.close();
+        const QString out = path(QStringLiteral("kind.txt"));
+        Run r = tessaron({"--import", fasta, "--import-as", "amino", "--save-text", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Begin AMINO\r\np ACGTN\r\n"));
+        // Kept, the parser drops the N with its message, as in any text.
+        r = tessaron({"--import", fasta, "--keep-ambiguous", "--save-text", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("The simbol: N  at position:5  in p was ignored.")), qPrintable(r.err));
+    }
+
+    void aFileThatCannotBeImportedEndsWithStatus2_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("none of the formats") << QByteArray("hello\n") << "none of the formats Import reads";
+        QTest::newRow("damaged") << QByteArray("2 5\na ACGTA\n") << "(PHYLIP): line 2: the file ends after 1 of the 2";
+    }
+    void aFileThatCannotBeImportedEndsWithStatus2() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        const QString file = alignment(bytes);
+        const QString saved = path(QStringLiteral("never.txt"));
+        const Run r = tessaron({"--import", file, "--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: Cannot import ")) && r.err.contains(says), qPrintable(r.err));
+        QVERIFY(!QFile::exists(saved));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,193 @@
+// The import of other programs' alignment files and the export as FASTA.
+
+#include "app/TfmTessaron.h"
+
+#include "app/EditorText.h"
+#include "app/ErrorReport.h"
+#include "app/FileDialogs.h"
+#include "app/TfmHyperCubo.h"
+#include "app/TfmImportar.h"
+#include "app/TfmPregunta.h"
+#include "app/UserSeam.h"
+#include "app/WaitCursor.h"
+#include "formats/AlignmentImport.h"
+#include "formats/FastaExport.h"
+#include "model/TessaronError.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+// The window's text becomes the converted alignment: untitled and
+// unmodified, so Save asks for a name and never writes over the imported file.
+void giveImportedText(TfmHyperCubo* w, const QByteArray& text) {
+    w->showModelTab();
+    w->reAlineacionUsuario->setPlainText(QString::fromUtf8(text));
+    w->reAlineacionUsuario->document()->setModified(false);
+    w->fileName.clear();
+    w->fileEncoding = TextEncoding::Utf8;
+    w->alignment.parsePending = true;
+    w->pcCuboChange();
+    w->textModified = false;
+}
+
+// The text of the program's own format opens as Open opens it.
+void openOwnText(TfmHyperCubo* w, const QString& path) {
+    w->showModelTab();
+    w->fileName = path;
+    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
+    w->pcCuboChange();
+}
+
+const QString ImportFilter = QStringLiteral(
+    "Alignments (*.fa *.fasta *.fas *.fna *.faa *.mfa *.aln *.clustal *.phy *.phylip *.nex *.nexus "
+    "*.nxs *.sto *.stk);;All files (*)");
+
+// Local files dragged onto the main window, whatever part of it they are
+// over (the editor would take them as text otherwise).
+class FileDrops : public QObject {
+public:
+    explicit FileDrops(TfmTessaron* main) : QObject(main), m_main(main) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_main)
+            return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = localFiles(drop->mimeData());
+        if (files.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (t == QEvent::Drop) {
+            // After the drop has ended, so a message about a file waits for nobody's drag.
+            QMetaObject::invokeMethod(
+                m_main, [main = m_main, files] { main->filesDropped(files); }, Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+private:
+    static QStringList localFiles(const QMimeData* data) {
+        QStringList files;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    files << url.toLocalFile();
+        return files;
+    }
+
+    TfmTessaron* m_main;
+};
+
+} // namespace
+
+void TfmTessaron::acceptFileDrops() {
+    setAcceptDrops(true);
+    qApp->installEventFilter(new FileDrops(this));
+}
+
+void TfmTessaron::importIntoWindow(TfmHyperCubo* w, const QString& path, const ImportOptions& options) {
+    if (AlignmentImport::detectFileFormat(path) == AlignmentFormat::Tessaron) {
+        openOwnText(w, path);
+        return;
+    }
+    const WaitCursor wait;
+    const ImportedAlignment imported = AlignmentImport::importFile(path, options);
+    giveImportedText(w, imported.converted.text);
+}
+
+TfmHyperCubo* TfmTessaron::importIntoNewWindow(const QString& path, const ImportOptions& options) {
+    const bool own = AlignmentImport::detectFileFormat(path) == AlignmentFormat::Tessaron;
+    ImportedAlignment imported;
+    if (!own) {
+        // Converted before the window is made, so a file that cannot be read leaves none behind.
+        const WaitCursor wait;
+        imported = AlignmentImport::importFile(path, options);
+    }
+    New1Click();
+    TfmHyperCubo* w = activeWorkWindow();
+    if (!w || creationFailed)
+        return nullptr;
+    if (own)
+        openOwnText(w, path);
+    else
+        giveImportedText(w, imported.converted.text);
+    return w;
+}
+
+void TfmTessaron::Import1Click() {
+    if (creationFailed)
+        return;
+    FileRequest r;
+    r.title = QStringLiteral("Import alignment");
+    r.filter = ImportFilter;
+    r.directory = QStringLiteral(".");
+    const QString path = userSeam().openFileName(this, r);
+    if (path.isEmpty())
+        return;
+    enterFolderOf(path);
+    const AlignmentFormat format = AlignmentImport::detectFileFormat(path);
+    ImportOptions options;
+    if (format != AlignmentFormat::Tessaron) {
+        if (format == AlignmentFormat::Unknown || format == AlignmentFormat::Compressed) {
+            AlignmentImport::importFile(path); // raises the message that says why
+            return;
+        }
+        TfmImportar choices(this);
+        choices.setFile(QFileInfo(path).fileName(), AlignmentImport::formatName(format));
+        if (userSeam().execModal(choices) != 1)
+            return;
+        options = choices.options();
+    }
+    importIntoNewWindow(path, options);
+}
+
+void TfmTessaron::filesDropped(const QStringList& paths) {
+    for (const QString& path : paths) ErrorReport::run([&] { importIntoNewWindow(path, ImportOptions()); });
+}
+
+void TfmTessaron::exportFasta(TfmHyperCubo* w, const QString& path) {
+    const AlignmentState& a = w->alignment;
+    if (a.alignmentKind() == 0)
+        throw TessaronError(QStringLiteral("There is no alignment to export as FASTA."));
+    FastaExport::write(path, a.lineNames(), a.lineSequences(), a.alignmentKind());
+}
+
+void TfmTessaron::ExportFasta1Click() {
+    TfmHyperCubo* w = activeWorkWindow();
+    if (!w)
+        return;
+    if (w->alignment.parsePending) {
+        // What the Model tab would show: the text as it stands now.
+        w->showModelTab();
+        w->pcCuboChange();
+    }
+    if (w->alignment.alignmentKind() == 0) {
+        askQuestion(QStringLiteral("Atention!"),
+                    QStringLiteral("There is no alignment to export: the text needs a \"Begin CODE\" or "
+                                   "\"Begin AMINO\" line followed by named lines."),
+                    false, true, false);
+        return;
+    }
+    FileRequest r;
+    r.title = QStringLiteral("Export as FASTA");
+    r.filter = QStringLiteral("FASTA (*.fasta *.fa *.fas)");
+    r.defaultSuffix = QStringLiteral("fasta");
+    r.directory = QStringLiteral(".");
+    r.presetName = (w->fileName.isEmpty() ? QStringLiteral("TessaWork") + QString::number(w->workNumber)
+                                          : QFileInfo(w->fileName).completeBaseName()) +
+                   QStringLiteral(".fasta");
+    const QString path = withDefaultSuffix(userSeam().saveFileName(this, r), r.defaultSuffix);
+    if (path.isEmpty())
+        return;
+    enterFolderOf(path);
+    exportFasta(w, path);
+}
