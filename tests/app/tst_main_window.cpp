@@ -93,7 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("file") << "tsFile" << "&File"
-                              << QStringList{"sbNew", "sbOpen", "sbClose", "sbCloseAll", "sbSaveAling", "sbExit"};
+                              << QStringList{"sbNew", "sbOpen", "sbClose", "sbCloseAll", "sbSaveAling", "sbImport",
+                                             "sbExportFasta", "sbExit"};
         QTest::newRow("image") << "tsImage" << "&Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy", "sbSaveVector"};
         QTest::newRow("display") << "tsDisplay" << "&Display"
                                  << QStringList{"sbNodeEmpty", "sbMore", "sbNodeFrec", "sbEdgeEmpty", "sbAbsValue", "sbFit"};
@@ -126,6 +127,8 @@ private Q_SLOTS:
             {"sbClose", "Close", "Close selected window"},
             {"sbCloseAll", "Close all", "Close all windows"},
             {"sbSaveAling", "Save", "Save alingment"},
+            {"sbImport", "Import", "Import FASTA, Clustal, PHYLIP, NEXUS or Stockholm into a new window"},
+            {"sbExportFasta", "Export", "Export the alignment as FASTA"},
             {"sbExit", "Exit", "Exit"},
             {"sbSaveImage", "Save", "Save image"},
             {"sbPrint", "Print", "Print image"},
@@ -175,7 +178,8 @@ private Q_SLOTS:
     void menu_data() {
         QTest::addColumn<QString>("path");
         const char* paths[] = {
-            "&File/&New", "&File/&Open", "&File/&Close", "&File/Close &all", "&File/&Save", "&File/&Exit",
+            "&File/&New", "&File/&Open", "&File/&Import\u2026", "&File/&Close", "&File/Close &all", "&File/&Save",
+            "&File/Export as FASTA\u2026", "&File/&Exit",
             "&Image/&Save", "&Image/Save as &vector\u2026", "&Image/&Print", "&Image/&Copy", "&Display/&Fit",
             "&Display/On the nodes/&Empty", "&Display/On the nodes/&More", "&Display/On the nodes/&Frequency",
             "&Display/On the edges/&Empty", "&Display/On the edges/&Absolute",
