@@ -71,3 +71,23 @@ bool GeneratedAlignment::writeFile(const QString& path) const {
     ok = ok && f.write(footer + "\r\n") >= 0;
     return ok && f.flush();
 }
+
+bool GeneratedAlignment::writeFasta(const QString& path, int width) const {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    quint64 state = m_start;
+    QByteArray line, record;
+    bool ok = true;
+    for (int i = 0; i < m_lines && ok; ++i) {
+        dataLine(i, line, state);
+        const qsizetype blank = line.indexOf(' ');
+        record = '>' + line.left(blank) + '\n';
+        for (qsizetype k = blank + 1; k < line.size(); k += width) {
+            record += line.mid(k, width);
+            record += '\n';
+        }
+        if (m_kind == Kind::Nucleotide) record.replace('U', 'T');
+        ok = f.write(record) == record.size();
+    }
+    return ok && f.flush();
+}

@@ -23,6 +23,9 @@ public:
     // Writes it to a file, lines ending in CR LF as the program saves them;
     // false when the file cannot be written.
     bool writeFile(const QString& path) const;
+    // The same alignment as other programs write it: FASTA, ">Seq00001" and
+    // the letters in lines of `width`, nucleotides as DNA (T for U), LF.
+    bool writeFasta(const QString& path, int width = 60) const;
 
 private:
     // Data line i (0-based) without its line end.

@@ -1,7 +1,9 @@
 // Time and peak memory of loading one alignment into a work window, one load
 // per process so the peak is its own:
 //   --mode text  the file put into the editor piece by piece, then parsed;
-//   --mode open  the File/Open command, its file dialog answered with the file.
+//   --mode open  the File/Open command, its file dialog answered with the file;
+//   --mode import  the File/Import command on the same alignment written as
+//                FASTA (lines of 60, T for U), its choices left as they are.
 // Both end when the event loop has drawn the first picture.
 // Run with QT_QPA_PLATFORM=offscreen.
 
@@ -10,6 +12,7 @@
 #include "app/EditorText.h"
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
+#include "app/TfmImportar.h"
 #include "app/TfmTessaron.h"
 #include "app/UserSeam.h"
 
@@ -37,7 +40,9 @@ class OpenSeam : public UserSeam {
 public:
     explicit OpenSeam(QString path) : m_path(std::move(path)) {}
 
-    int execModal(QDialog&) override {
+    int execModal(QDialog& d) override {
+        if (qobject_cast<TfmImportar*>(&d))
+            return 1; // Import, as the choices stand
         std::fputs("tessaron_bench_open: a modal dialog was declined\n", stderr);
         return 0;
     }
@@ -110,7 +115,8 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
         }
     }
     return a.lines > 0 && a.letters > 0 &&
-           (a.mode == QLatin1String("text") || a.mode == QLatin1String("open"));
+           (a.mode == QLatin1String("text") || a.mode == QLatin1String("open") ||
+            a.mode == QLatin1String("import"));
 }
 
 // Where a load stands: time since the start and the peak so far.
@@ -148,7 +154,8 @@ int main(int argc, char** argv) {
     Arguments a;
     if (!parseArguments(argc, argv, a)) {
         std::fputs(
-            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode text|open] [--stages]\n",
+            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode text|open|import] "
+            "[--stages]\n",
             stderr);
         return 2;
     }
@@ -158,8 +165,10 @@ int main(int argc, char** argv) {
         std::fputs("tessaron_bench_open: no temporary folder\n", stderr);
         return 1;
     }
-    const QString path = folder.filePath(QStringLiteral("alignment.txt"));
-    if (!GeneratedAlignment(a.lines, a.letters).writeFile(path)) {
+    const bool import = a.mode == QLatin1String("import");
+    const QString path = folder.filePath(import ? QStringLiteral("alignment.fasta") : QStringLiteral("alignment.txt"));
+    const GeneratedAlignment alignment(a.lines, a.letters);
+    if (!(import ? alignment.writeFasta(path) : alignment.writeFile(path))) {
         std::fputs("tessaron_bench_open: cannot write the alignment file\n", stderr);
         return 1;
     }
@@ -185,6 +194,8 @@ int main(int argc, char** argv) {
     try {
         if (a.mode == QLatin1String("open"))
             fmTessaron->Open1Click();
+        else if (import)
+            fmTessaron->Import1Click();
         else
             loadText(w, path, Stages(a.stages, timer, baselineKb));
     } catch (const std::exception& e) {
@@ -194,6 +205,7 @@ int main(int argc, char** argv) {
     // The first picture: the event loop's repaint, then its idle-time refresh.
     QCoreApplication::processEvents();
     fmTessaron->ApplicationIdle();
+    w = fmTessaron->activeWorkWindow(); // the import's new window
     const qint64 elapsedMs = timer.elapsed();
     const long long peakKb = statusKb("VmHWM");
 
