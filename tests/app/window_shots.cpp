@@ -4,7 +4,7 @@
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
 //                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu] [--properties]
-//                [--text-tab] [--defining]
+//                [--text-tab] [--defining] [--import FILE]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
@@ -13,10 +13,13 @@
 // of the next question; --popup takes it with the line selector dropped down,
 // --window-menu with the Window menu open, --properties of the properties
 // editor as Custom > Properties shows it, --text-tab on the Alignment Data
-// tab, --defining with the amino-acid definition shown.
+// tab, --defining with the amino-acid definition shown, --import with FILE
+// imported by File > Import into a new window (with --dialog, of the
+// import's choices).
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
+#include "app/TfmImportar.h"
 #include "app/TfmPregunta.h"
 #include "app/TfmTessaron.h"
 #include "app/UserSeam.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -58,7 +62,10 @@ class ShotSeam : public UserSeam {
 public:
     bool shootDialog = false;
     bool tickFirst = false;
+    QString importFile;
     int execModal(QDialog& d) override {
+        if (qobject_cast<TfmImportar*>(&d) && !(shootDialog && !shotTaken))
+            return 1; // Import, as the choices stand
         if (tickFirst) {
             tickFirst = false;
             if (auto* q = qobject_cast<TfmPregunta*>(&d))
@@ -74,7 +81,7 @@ public:
         }
         return 2;
     }
-    QString openFileName(QWidget*, const FileRequest&) override { return {}; }
+    QString openFileName(QWidget*, const FileRequest&) override { return importFile; }
     QString saveFileName(QWidget*, const FileRequest&) override { return {}; }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return {}; }
     std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override { return {}; }
@@ -129,6 +136,9 @@ int main(int argc, char** argv) {
             textTab = true;
         } else if (a == QLatin1String("--defining")) {
             defining = true;
+        } else if (a == QLatin1String("--import")) {
+            seam.importFile = QFileInfo(v).absoluteFilePath();
+            ++i;
         } else {
             std::fprintf(stderr, "window_shots: unknown option %s\n", qPrintable(a));
             return 2;
@@ -167,6 +177,8 @@ int main(int argc, char** argv) {
             w->pcCubo->setCurrentWidget(w->tsCubo);
         }
     }
+    if (!seam.importFile.isEmpty())
+        fmTessaron->Import1Click();
     settle();
     fmTessaron->ApplicationIdle();
     if (popup)
