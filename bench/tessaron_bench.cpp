@@ -11,6 +11,8 @@
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmTessaron.h"
+#include "model/GeneticCode.h"
+#include "model/TranslatedTable.h"
 #include "view/Canvas.h"
 #include "view/TAntialiasedLine.h"
 
@@ -290,7 +292,7 @@ BENCHMARK(BM_NextPositionColumnView)
 // neighbour switches off, as checking the box leaves them); with defining:0
 // the same view without the panel (the grid is refilled all the same).
 // With repaint:1 the event loop's repaint of the widgets is timed too.
-void BM_NextPositionAmino(benchmark::State& state) {
+TfmHyperCubo* aminoWindow() {
     static TfmHyperCubo* window = [] {
         columnViewWindow(); // the program's windows
         fmTessaron->New1Click();
@@ -305,7 +307,11 @@ void BM_NextPositionAmino(benchmark::State& state) {
         QCoreApplication::processEvents();
         return w;
     }();
-    TfmHyperCubo* w = window;
+    return window;
+}
+
+void BM_NextPositionAmino(benchmark::State& state) {
+    TfmHyperCubo* w = aminoWindow();
     if (!w || w->alignment.alignmentKind() != 2 || w->alignment.lineCount() != WindowLines) {
         state.SkipWithError("the work window did not take the amino-acid alignment");
         return;
@@ -346,6 +352,63 @@ BENCHMARK(BM_NextPositionAmino)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The same step, widget repaint timed, the Selected view lighting every
+// codon of the current letter, with the window reading its codons under
+// NCBI's code `code` (1 the standard code, 2 the vertebrate mitochondrial).
+void BM_NextPositionAminoUnderCode(benchmark::State& state) {
+    TfmHyperCubo* w = aminoWindow();
+    if (!w || w->alignment.alignmentKind() != 2 || w->alignment.lineCount() != WindowLines) {
+        state.SkipWithError("the work window did not take the amino-acid alignment");
+        return;
+    }
+    const int code = int(state.range(0));
+    w->cbAnalizarAmino->setChecked(false);
+    w->cbVecino1Bit->setChecked(true);
+    w->cbVecino2Bit->setChecked(false);
+    w->rbSeleccion->setChecked(true);
+    w->setGeneticCode(code);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+        QCoreApplication::processEvents();
+    }
+    w->setGeneticCode(1);
+    state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
+                   " amino acids, code " + std::to_string(code));
+}
+BENCHMARK(BM_NextPositionAminoUnderCode)
+    ->ArgName("code")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The table as another code reads it, made again after the shared table
+// changed (the first redraw after an edit in the properties editor).
+void BM_TranslatedTable(benchmark::State& state) {
+    const PropertyTable table = PropertyTable::builtIn();
+    const GeneticCode& code = *GeneticCode::byId(int(state.range(0)));
+    for (auto _ : state) {
+        PropertyTable t = translatedTable(table, code);
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(BM_TranslatedTable)
+    ->ArgName("code")
+    ->Arg(2)
+    ->Arg(28)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);
 
