@@ -1,15 +1,15 @@
 // Time and peak memory of loading one alignment into a work window, one load
 // per process so the peak is its own:
-//   --mode text  the file put into the editor piece by piece, then parsed;
-//   --mode open  the File/Open command, its file dialog answered with the file;
+//   --mode open    the File/Open command, its file dialog answered with the
+//                  file, until the event loop has drawn the first picture;
+//   --mode editor  the same, then the "Alignment Data" tab brought forward
+//                  until the editor shows the text (timed on its own);
 //   --mode import  the File/Import command on the same alignment written as
-//                FASTA (lines of 60, T for U), its choices left as they are.
-// Both end when the event loop has drawn the first picture.
+//                  FASTA (lines of 60, T for U), its choices left as they are.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "GeneratedAlignment.h"
 
-#include "app/EditorText.h"
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmImportar.h"
@@ -93,7 +93,7 @@ struct Arguments {
     int lines = 10000;
     int letters = 10000;
     QString mode = QStringLiteral("open");
-    bool stages = false; // text mode: time and peak after each step
+    bool stages = false; // editor mode: time and peak after each step
 };
 
 bool parseArguments(int argc, char** argv, Arguments& a) {
@@ -115,7 +115,7 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
         }
     }
     return a.lines > 0 && a.letters > 0 &&
-           (a.mode == QLatin1String("text") || a.mode == QLatin1String("open") ||
+           (a.mode == QLatin1String("editor") || a.mode == QLatin1String("open") ||
             a.mode == QLatin1String("import"));
 }
 
@@ -137,14 +137,13 @@ private:
     long long m_baselineKb;
 };
 
-// The file's text put into the editor the way the program does it, then the
-// parse that bringing the Model tab forward runs.
-void loadText(TfmHyperCubo* w, const QString& path, const Stages& stages) {
-    w->showModelTab();
-    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
-    stages.mark("putting into the editor");
-    w->pcCuboChange();
-    stages.mark("parsing");
+// Brings the "Alignment Data" tab forward, as a click on it does, and lets
+// the event loop paint the editor.
+void showText(TfmHyperCubo* w, const Stages& stages) {
+    w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    stages.mark("filling the editor");
+    QCoreApplication::processEvents();
+    stages.mark("painting the editor");
 }
 
 } // namespace
@@ -154,7 +153,7 @@ int main(int argc, char** argv) {
     Arguments a;
     if (!parseArguments(argc, argv, a)) {
         std::fputs(
-            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode text|open|import] "
+            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode open|editor|import] "
             "[--stages]\n",
             stderr);
         return 2;
@@ -192,12 +191,10 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     try {
-        if (a.mode == QLatin1String("open"))
-            fmTessaron->Open1Click();
-        else if (import)
+        if (import)
             fmTessaron->Import1Click();
         else
-            loadText(w, path, Stages(a.stages, timer, baselineKb));
+            fmTessaron->Open1Click();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessaron_bench_open: %s\n", e.what());
         return 1;
@@ -206,11 +203,18 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     fmTessaron->ApplicationIdle();
     w = fmTessaron->activeWorkWindow(); // the import's new window
-    const qint64 elapsedMs = timer.elapsed();
+    qint64 elapsedMs = timer.elapsed();
+    if (a.mode == QLatin1String("editor")) {
+        timer.restart();
+        showText(w, Stages(a.stages, timer, baselineKb));
+        elapsedMs = timer.elapsed();
+    }
     const long long peakKb = statusKb("VmHWM");
 
     const bool loaded =
-        w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters;
+        w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters &&
+        (a.mode != QLatin1String("editor") ||
+         w->reAlineacionUsuario->document()->blockCount() >= a.lines + 2);
     // Megabytes of 10^6 bytes, as the file sizes are given.
     const double peakMb = double(peakKb - baselineKb) * 1024.0 / 1e6;
     const double fileMb = double(fileBytes) / 1e6;

@@ -1,9 +1,8 @@
 #include "alignment/AlignmentFile.h"
 
-#include "model/TessaronError.h"
+#include "alignment/TextBytes.h"
+#include "model/OutputFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cstring>
 
@@ -20,7 +19,8 @@ const char16_t High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+// The line ends of a file; U+2028 and U+2029 are characters like any other.
+bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
 } // namespace
 
@@ -40,7 +40,18 @@ int windows1252Byte(char16_t c) {
 DecodedText decode(const QByteArray& bytes) {
     DecodedText out;
     out.encoding = detectEncoding(bytes);
-    decodeInPieces(bytes, out.encoding, bytes.size(), [&](const QString& piece) { out.text += piece; });
+    const qsizetype skip = out.encoding == TextEncoding::Utf8WithBom ? 3 : 0;
+    const QByteArrayView text(bytes.constData() + skip, bytes.size() - skip);
+    if (out.encoding == TextEncoding::Windows1252) {
+        out.text.resize(text.size());
+        auto* d = reinterpret_cast<char16_t*>(out.text.data());
+        for (qsizetype i = 0; i < text.size(); ++i) d[i] = windows1252Char(uchar(text[i]));
+    } else {
+        // A second mark after the first is a character of the text.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        out.text = utf8.decode(text);
+    }
     return out;
 }
 
@@ -91,25 +102,7 @@ QByteArray encode(QStringView text, TextEncoding encoding, TextEncoding* used) {
     return out;
 }
 
-namespace {
-
-[[noreturn]] void cannotOpen(const QString& path) {
-    throw TessaronError(QStringLiteral("Cannot open file ") + path);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        cannotOpen(path);
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        cannotOpen(path);
-    return bytes;
-}
-
-} // namespace
-
-DecodedText read(const QString& path) { return decode(readBytes(path)); }
+DecodedText read(const QString& path) { return decode(TextBytes::read(path)->bytes()); }
 
 namespace {
 
@@ -121,6 +114,14 @@ namespace {
 qsizetype checkUtf8(const unsigned char* s, qsizetype n, bool complete) {
     qsizetype i = 0;
     while (i < n) {
+        if (i + 32 <= n) {
+            quint64 w[4];
+            std::memcpy(w, s + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             quint64 word;
             std::memcpy(&word, s + i, 8);
@@ -167,89 +168,9 @@ qsizetype checkUtf8(const unsigned char* s, qsizetype n, bool complete) {
 
 bool isValidUtf8(const unsigned char* s, qsizetype n) { return checkUtf8(s, n, true) == n; }
 
-void decodePiece(QByteArrayView part, TextEncoding encoding, QString& piece) {
-    if (encoding == TextEncoding::Windows1252) {
-        piece.resize(part.size());
-        char16_t* d = reinterpret_cast<char16_t*>(piece.data());
-        for (qsizetype i = 0; i < part.size(); ++i) d[i] = windows1252Char(uchar(part[i]));
-    } else {
-        // fromUtf8() would drop a U+FEFF that begins a piece (a second mark,
-        // or a line that starts with one); the file's own mark is skipped before.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                      QStringDecoder::Flag::ConvertInitialBom);
-        piece = utf8.decode(part);
-    }
-}
-
 } // namespace
 
-TextEncoding readInPieces(const QString& path, qsizetype pieceSize,
-                          const std::function<void(const QString&)>& take) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        cannotOpen(path);
-    pieceSize = std::max<qsizetype>(pieceSize, 16);
-    // First pass: is it UTF-8, and with a byte order mark?
-    QByteArray buffer;
-    bool first = true, bom = false, utf8 = true;
-    QByteArray carry;
-    while (true) {
-        QByteArray chunk = f.read(pieceSize);
-        if (f.error() != QFileDevice::NoError)
-            cannotOpen(path);
-        const bool atEnd = chunk.isEmpty();
-        buffer = carry + chunk;
-        qsizetype from = 0;
-        if (first && (buffer.size() >= 3 || atEnd)) {
-            bom = buffer.startsWith("\xEF\xBB\xBF");
-            from = bom ? 3 : 0;
-            first = false;
-        } else if (first) {
-            carry = buffer;
-            continue;
-        }
-        const auto* s = reinterpret_cast<const unsigned char*>(buffer.constData()) + from;
-        const qsizetype checked = checkUtf8(s, buffer.size() - from, atEnd);
-        if (checked < 0) {
-            utf8 = false;
-            break;
-        }
-        carry = buffer.mid(from + checked);
-        if (atEnd)
-            break;
-    }
-    const TextEncoding encoding =
-        !utf8 ? TextEncoding::Windows1252 : bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
-    // Second pass: decoded pieces that end at line feeds; a line feed byte is
-    // never part of a longer character in either encoding.
-    if (!f.seek(0))
-        cannotOpen(path);
-    if (encoding == TextEncoding::Utf8WithBom)
-        f.read(3);
-    carry.clear();
-    QString piece;
-    while (true) {
-        const QByteArray chunk = f.read(pieceSize);
-        if (f.error() != QFileDevice::NoError)
-            cannotOpen(path);
-        if (chunk.isEmpty())
-            break;
-        carry += chunk;
-        const qsizetype lf = carry.lastIndexOf('\n');
-        if (lf < 0)
-            continue;
-        decodePiece(QByteArrayView(carry.constData(), lf + 1), encoding, piece);
-        take(piece);
-        carry.remove(0, lf + 1);
-    }
-    if (!carry.isEmpty()) {
-        decodePiece(carry, encoding, piece);
-        take(piece);
-    }
-    return encoding;
-}
-
-TextEncoding detectEncoding(const QByteArray& bytes) {
+TextEncoding detectEncoding(QByteArrayView bytes) {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
     if (!isValidUtf8(s + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0)))
@@ -257,31 +178,6 @@ TextEncoding detectEncoding(const QByteArray& bytes) {
     return bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
 }
 
-void decodeInPieces(const QByteArray& bytes, TextEncoding encoding, qsizetype pieceSize,
-                    const std::function<void(const QString&)>& take) {
-    qsizetype start = encoding == TextEncoding::Utf8WithBom ? 3 : 0;
-    const qsizetype n = bytes.size();
-    pieceSize = std::max<qsizetype>(pieceSize, 1);
-    QString piece;
-    while (start < n) {
-        qsizetype end = std::min(n, start + pieceSize);
-        if (end < n) {
-            const qsizetype lf = bytes.indexOf('\n', end);
-            end = lf < 0 ? n : lf + 1;
-        }
-        decodePiece(QByteArrayView(bytes.constData() + start, end - start), encoding, piece);
-        take(piece);
-        start = end;
-    }
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // commit() does not notice when the last buffered bytes fail to reach the
-    // disk and would put the cut file in place of the old one: flush first.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
-        !f.commit())
-        throw TessaronError(QStringLiteral("Cannot create file ") + path);
-}
+void write(const QString& path, QByteArrayView bytes) { OutputFile::writeWhole(path, bytes); }
 
 } // namespace AlignmentFile

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class ByteLines;
 class TextLines;
 
 // Where the letters of all lines live: a few large blocks instead of one
@@ -39,9 +40,11 @@ private:
 struct ParsedAlignment {
     int alignmentKind = 0;
     QStringList lineNames;
-    // Letters as typed, one byte each; they refer to `store` and live with it.
+    // Letters as typed, one byte each; they refer to `store`, or straight to
+    // the text's bytes that `source` keeps, and live with them.
     std::vector<QByteArray> lineSequences;
     std::shared_ptr<const SequenceStore> store;
+    std::shared_ptr<const void> source;
     int positionCount = 0;                 // length of the shortest sequence
     // False when the text ends too soon after the start line: then no lines
     // were built and nothing else changes.
@@ -67,6 +70,10 @@ inline constexpr char AminoAlphabet[] = "KNRSIMTEDGVAYWCLFQHRPt-";
 // Finds the first alignment in the text and filters its data lines. Each
 // rejected printable character is handed to onError as it is met.
 ParsedAlignment parse(TextLines& lines, const std::function<void(const DataError&)>& onError);
+// The same over a text that is still bytes: the letters are ASCII in either
+// encoding, so they are read as bytes, and a line whose data holds letters
+// only is taken as it stands in the text, without a copy.
+ParsedAlignment parse(ByteLines& lines, const std::function<void(const DataError&)>& onError);
 
 // Removes leading and trailing characters with codes 32 or below.
 QStringView trimmed(QStringView s);

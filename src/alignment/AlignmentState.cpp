@@ -9,6 +9,7 @@ void AlignmentState::applyParse(ParsedAlignment parsed) {
     m_names = std::move(parsed.lineNames);
     m_sequences = std::move(parsed.lineSequences);
     m_store = std::move(parsed.store);
+    m_source = std::move(parsed.source);
     m_positionCount = parsed.positionCount;
     m_codon.clear();
     if (m_sequences.empty()) {
@@ -27,6 +28,7 @@ void AlignmentState::reset() {
     m_names.clear();
     m_sequences.clear();
     m_store.reset();
+    m_source.reset();
     m_positionCount = 0;
     m_position = 0;
     m_line = -1;

@@ -85,8 +85,9 @@ private:
 
     int m_kind = 0;
     QStringList m_names;
-    std::vector<QByteArray> m_sequences; // refer to m_store
+    std::vector<QByteArray> m_sequences; // refer to m_store or m_source
     std::shared_ptr<const SequenceStore> m_store;
+    std::shared_ptr<const void> m_source;
     int m_positionCount = 0;
     int m_position = 0;
     int m_line = -1;

@@ -1,41 +1,59 @@
 #include "alignment/TextLines.h"
 
+#include <QStringDecoder>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-StringLines::StringLines(QStringView text) : m_text(text) {}
-
-bool StringLines::findNext() const {
-    const QChar* d = m_text.data();
-    const qsizetype n = m_text.size();
-    if (m_scan >= n)
-        return false;
-    qsizetype i = m_scan;
+qsizetype findLineEnd(const char* s, qsizetype i, qsizetype n) {
 #if defined(__SSE2__)
-    // Sixteen characters at a time until one of them may end the line.
-    const __m128i lf = _mm_set1_epi16('\n'), cr = _mm_set1_epi16('\r'),
-                  ps = _mm_set1_epi16(short(0x2029));
-    const auto breaks = [&](__m128i x) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, lf), _mm_cmpeq_epi16(x, cr)),
-                            _mm_cmpeq_epi16(x, ps));
-    };
+    // Sixteen bytes at a time until one of them may end the line.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     while (i + 16 <= n) {
-        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
-        if (_mm_movemask_epi8(_mm_or_si128(breaks(x0), breaks(x1))) != 0)
-            break;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+        if (m != 0)
+            return i + __builtin_ctz(unsigned(m));
         i += 16;
     }
 #endif
-    for (; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'\n' || c == u'\r' || c == u'\u2029')
-            break;
+    for (; i < n; ++i)
+        if (s[i] == '\n' || s[i] == '\r')
+            return i;
+    return n;
+}
+
+qsizetype findLineEnd(const char16_t* s, qsizetype i, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16('\n'), cr = _mm_set1_epi16('\r');
+    while (i + 8 <= n) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, lf), _mm_cmpeq_epi16(x, cr)));
+        if (m != 0)
+            return i + __builtin_ctz(unsigned(m)) / 2;
+        i += 8;
     }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == u'\n' || s[i] == u'\r')
+            return i;
+    return n;
+}
+
+// ------------------------------------------------------------ StringLines
+
+StringLines::StringLines(QStringView text) : m_text(text) {}
+
+bool StringLines::findNext() const {
+    const auto* d = reinterpret_cast<const char16_t*>(m_text.data());
+    const qsizetype n = m_text.size();
+    if (m_scan >= n)
+        return false;
+    qsizetype i = findLineEnd(d, m_scan, n);
     m_starts.push_back(m_scan);
     m_ends.push_back(i);
-    if (i < n && d[i].unicode() == u'\r' && i + 1 < n && d[i + 1].unicode() == u'\n')
+    if (i < n && d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
         ++i;
     m_scan = i + 1;
     return true;
@@ -57,4 +75,82 @@ qsizetype StringLines::count() const {
 QStringView StringLines::line(qsizetype i) {
     has(i);
     return m_text.mid(m_starts[size_t(i)], m_ends[size_t(i)] - m_starts[size_t(i)]);
+}
+
+// ------------------------------------------------------------ ByteLines
+
+ByteLines::ByteLines(std::vector<Piece> pieces, std::shared_ptr<const void> owner)
+    : m_pieces(std::move(pieces)), m_owner(std::move(owner)) {}
+
+void ByteLines::restart() const {
+    m_piece = 0;
+    m_scan = 0;
+    m_next = 0;
+}
+
+bool ByteLines::findNext() const {
+    while (m_piece < qsizetype(m_pieces.size()) && m_scan >= m_pieces[size_t(m_piece)].bytes.size()) {
+        ++m_piece;
+        m_scan = 0;
+    }
+    if (m_piece >= qsizetype(m_pieces.size()))
+        return false;
+    const QByteArrayView b = m_pieces[size_t(m_piece)].bytes;
+    const qsizetype n = b.size();
+    qsizetype i = findLineEnd(b.data(), m_scan, n);
+    m_recent[size_t(m_next % qsizetype(m_recent.size()))] = {m_next, m_piece, m_scan, i};
+    ++m_next;
+    if (i < n && b[i] == '\r' && i + 1 < n && b[i + 1] == '\n')
+        ++i;
+    m_scan = i + 1;
+    return true;
+}
+
+const ByteLines::Found* ByteLines::find(qsizetype i) const {
+    if (i < 0)
+        return nullptr;
+    if (i < m_next - qsizetype(m_recent.size()))
+        restart();
+    while (m_next <= i)
+        if (!findNext())
+            return nullptr;
+    return &m_recent[size_t(i % qsizetype(m_recent.size()))];
+}
+
+bool ByteLines::has(qsizetype i) const { return find(i) != nullptr; }
+
+qsizetype ByteLines::count() const {
+    while (findNext()) {
+    }
+    return m_next;
+}
+
+QByteArrayView ByteLines::line(qsizetype i) const {
+    const Found* f = find(i);
+    if (!f)
+        return {};
+    return m_pieces[size_t(f->piece)].bytes.sliced(f->start, f->end - f->start);
+}
+
+QString ByteLines::decode(qsizetype i, QByteArrayView part) const {
+    const Found* f = find(i);
+    const TextEncoding encoding = f ? m_pieces[size_t(f->piece)].encoding : TextEncoding::Utf8;
+    bool ascii = true;
+    for (char c : part)
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(part);
+    if (encoding == TextEncoding::Windows1252) {
+        QString out(part.size(), Qt::Uninitialized);
+        auto* d = reinterpret_cast<char16_t*>(out.data());
+        for (qsizetype k = 0; k < part.size(); ++k) d[k] = AlignmentFile::windows1252Char(uchar(part[k]));
+        return out;
+    }
+    // A U+FEFF that begins the part is a character of the line, not a mark.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(part);
 }

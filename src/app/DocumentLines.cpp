@@ -1,5 +1,7 @@
 #include "app/DocumentLines.h"
 
+#include "alignment/EditorCharacters.h"
+
 #include <QTextDocument>
 
 DocumentLines::DocumentLines(const QTextDocument& document) : m_document(document) {
@@ -16,7 +18,8 @@ QStringView DocumentLines::line(qsizetype i) {
         else
             m_block = m_document.findBlockByNumber(int(i));
         m_blockIndex = i;
-        m_text = m_block.text();
+        // The lines as the file has them, not as the editor writes a few characters.
+        m_text = EditorCharacters::fromEditor(m_block.text());
     }
     return m_text;
 }

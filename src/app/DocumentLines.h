@@ -7,7 +7,8 @@
 class QTextDocument;
 
 // The editor's text as lines (one per block), read one at a time so a large
-// alignment is never copied whole.
+// alignment is never copied whole; each line as it really is (see
+// EditorCharacters).
 class DocumentLines : public TextLines {
 public:
     explicit DocumentLines(const QTextDocument& document);

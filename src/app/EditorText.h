@@ -1,16 +1,42 @@
 #pragma once
 
 #include "alignment/AlignmentFile.h"
+#include "alignment/Progress.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+class ByteText;
 class QPlainTextEdit;
+class QTextDocument;
+class QObject;
 
-// Replaces the editor's whole text with the content of a file, decoded and
-// put in piece by piece so that a large alignment never stands whole both
-// as text and in the editor. Raises "Cannot open file <path>" and leaves the
-// editor as it was when the file cannot be read. Returns the file's encoding.
-TextEncoding loadFileIntoEditor(QPlainTextEdit& editor, const QString& path);
+namespace EditorText {
 
-// The editor's whole text, no-break spaces kept as they are.
+// The most characters the editor can hold: its positions are int.
+qint64 characterLimit();
+// Lowers the limit (0 puts it back), so tests can reach it with small texts.
+void setCharacterLimit(qint64 limit);
+
+// A document for the editor holding the byte text, filled piece by piece;
+// nullptr when `progress` cancelled it. The document's undo history starts
+// after the filling, and it is modified when the byte text is.
+QTextDocument* fill(const ByteText& text, QObject* parent, const ProgressStep& progress = {});
+
+// Appends lines after the document's last line, each a line of its own; the
+// text then ends with a line break.
+void appendLines(QTextDocument& document, const QStringList& lines);
+
+// Writes the document's text as Save does: lines end CR LF, every other
+// character as it is, in `wanted` or in UTF-8 when Windows-1252 cannot hold
+// the text. `write` gets the bytes in pieces and answers false when it
+// fails; returns false then. `used` tells the encoding written.
+bool save(const QTextDocument& document, TextEncoding wanted,
+          const std::function<bool(QByteArrayView)>& write, TextEncoding* used = nullptr);
+
+} // namespace EditorText
+
+// The editor's whole text as it really is, lines ending in LF.
 QString editorText(const QPlainTextEdit& editor);

@@ -3,7 +3,6 @@
 #include "alignment/AlignmentFile.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineBitOrder.h"
-#include "app/EditorText.h"
 #include "app/ErrorReport.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
@@ -16,7 +15,9 @@
 #include "app/TfmPregunta.h"
 #include "app/TfmTessaron.h"
 #include "bitorder/TfmOrdenPorBits.h"
+#include "model/OutputFile.h"
 #include "model/PropertyTable.h"
+#include "model/TessaronError.h"
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
 #include "view/VectorFigure.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <cstdio>
 
@@ -180,13 +180,11 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
     if (!o.open.isEmpty()) {
         w->showModelTab();
         try {
-            w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, o.open);
-        } catch (const std::exception&) {
-            *error = QStringLiteral("cannot read the alignment file '%1'").arg(o.open);
+            w->openFile(QFileInfo(o.open).absoluteFilePath());
+        } catch (const FileError& e) {
+            *error = QStringLiteral("cannot read the alignment file '%1': %2").arg(o.open, e.reason());
             return false;
         }
-        w->fileName = QFileInfo(o.open).absoluteFilePath();
-        w->pcCuboChange();
     }
     if (!o.import.isEmpty()) {
         try {
@@ -272,6 +270,7 @@ int runHeadless(const CommandLineOptions& o) {
     TfmHyperCubo::dataErrorSink = [](const QString& title, const QString& message) {
         printLine(stderr, title + QStringLiteral(" ") + message);
     };
+    TfmHyperCubo::messageSink = TfmHyperCubo::dataErrorSink;
     fmTessaron->showMaximizedOnScreen();
     QCoreApplication::processEvents();
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
@@ -313,9 +312,9 @@ int runHeadless(const CommandLineOptions& o) {
         }
     } else if (!o.exportImage.isEmpty()) {
         const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-        QSaveFile f(o.exportImage);
-        if (!f.open(QIODevice::WriteOnly) ||
-            !w->modelCanvas->image().save(&f, png ? "PNG" : "BMP") || !f.commit()) {
+        OutputFile f(o.exportImage);
+        if (!f.open() || !w->modelCanvas->image().save(f.device(), png ? "PNG" : "BMP") ||
+            !f.commit()) {
             printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
             return 1;
         }

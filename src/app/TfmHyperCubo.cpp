@@ -1,9 +1,10 @@
 #include "app/TfmHyperCubo.h"
 
 #include "alignment/AlignmentParser.h"
+#include "alignment/ByteText.h"
 #include "app/AminoCodeModel.h"
 #include "app/DataErrorMessages.h"
-#include "app/DocumentLines.h"
+#include "app/EditorText.h"
 #include "app/Emboss.h"
 #include "app/FlowLayout.h"
 #include "app/LengthValidator.h"
@@ -171,8 +172,14 @@ QWidget* TfmHyperCubo::buildTextPage() {
     reAlineacionUsuario->setFont(mono);
     connect(reAlineacionUsuario, &QPlainTextEdit::textChanged, this,
             [this] { reAlineacionUsuarioChange(); });
+    lbTextNotice = new QLabel(page);
+    lbTextNotice->setObjectName(QStringLiteral("lbTextNotice"));
+    lbTextNotice->setAlignment(Qt::AlignCenter);
+    lbTextNotice->setWordWrap(true);
+    lbTextNotice->hide();
     v->addWidget(pnBotones);
     v->addWidget(reAlineacionUsuario, 1);
+    v->addWidget(lbTextNotice, 1);
     return page;
 }
 
@@ -436,7 +443,6 @@ void TfmHyperCubo::FormShow() {
     AssignCodonNames();
     LinkNeighbours();
     LayoutCubes();
-    textModified = false;
 }
 
 void TfmHyperCubo::AssignCodonNames() {
@@ -658,7 +664,10 @@ void TfmHyperCubo::ModelClick() {
 
 void TfmHyperCubo::pcCuboChange() {
     if (pcCubo->currentWidget() == tsAlineacion) {
-        reAlineacionUsuario->setFocus();
+        if (ensureEditorText())
+            reAlineacionUsuario->setFocus();
+        else if (lbTextNotice->isHidden())
+            pcCubo->setCurrentWidget(tsCubo); // the filling was cancelled
         return;
     }
     if (alignment.parsePending) {
@@ -668,11 +677,9 @@ void TfmHyperCubo::pcCuboChange() {
 }
 
 void TfmHyperCubo::ParseAlignment() {
-    DocumentLines lines(*reAlineacionUsuario->document());
     // The messages of this parse, with the choice to silence the rest.
     DataErrorMessages messages(dataErrorSink);
-    ParsedAlignment parsed =
-        AlignmentParser::parse(lines, [&messages](const DataError& e) { messages.report(e); });
+    ParsedAlignment parsed = parseText([&messages](const DataError& e) { messages.report(e); });
     if (!parsed.linesBuilt) {
         alignment.reset();
         return;
@@ -796,7 +803,6 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
     cbNombresAlineacion->showCurrentName(LineNamesHint);
     alignment.reset();
     edPosicion->setText(QStringLiteral("0"));
-    textModified = true;
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();
     if (fmOrdenPorBits)
         fmOrdenPorBits->close();
@@ -855,16 +861,9 @@ void TfmHyperCubo::appendReportLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
     alignment.reportWriting = true;
-    QTextDocument* doc = reAlineacionUsuario->document();
-    // Each report line becomes a line of its own after the last line of the
-    // text; the text then ends with a line break.
-    QString text;
-    const bool lastLineOpen = doc->lastBlock().length() > 1;
-    if (lastLineOpen)
-        text += QLatin1Char('\n');
-    for (const QString& line : lines) text += line + QLatin1Char('\n');
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    if (textBytes)
+        textBytes->appendLines(lines);
+    else
+        EditorText::appendLines(*reAlineacionUsuario->document(), lines);
     alignment.reportWriting = false;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class AminoCodeModel;
+class ByteText;
 class Canvas;
 class FindReplaceDialog;
 class GeneticCode;
@@ -75,7 +76,6 @@ public:
     // --- file ----------------------------------------------------------
     int workNumber = 0;
     QString fileName;
-    bool textModified = false;
     TextEncoding fileEncoding = TextEncoding::Utf8; // the one the text is saved in
 
     // --- controls ------------------------------------------------------
@@ -200,12 +200,36 @@ public:
     void sbCopyBitOrderClick();
     void sbCopySequencesClick();
 
-    // Appends lines at the end of the alignment text; they do not count as an edit.
+    // Appends lines at the end of the alignment text: they do not reset the
+    // alignment, but they mark the text modified.
     void appendReportLines(const QStringList& lines);
 
+    // --- the alignment text (WorkWindowText.cpp) ------------------------
+    // Until a person or a command needs the editor, the text is the bytes it
+    // was opened from, held here, and the editor is empty.
+    std::unique_ptr<ByteText> textBytes;
+    QLabel* lbTextNotice = nullptr; // on the text page: why the editor cannot show the text
+
     // Makes sure the editor holds the window's text before a command works on
-    // the document; false when the text is too large for the editor.
-    bool ensureEditorText() { return true; }
+    // the document (a wait cursor, and progress for a large text); false when
+    // the text is too large for the editor or the person cancelled the filling.
+    bool ensureEditorText();
+    // Whether the text differs from what was last opened or saved.
+    bool isTextModified() const;
+    void setTextModified(bool modified);
+    // Open once the file is chosen: the file's text becomes the window's and
+    // is parsed with the Model tab in front. Raises FileError and leaves the
+    // window as it was when the file cannot be read; false when the person
+    // cancelled the reading (the window is as it was then too).
+    bool openFile(const QString& path);
+    // The same for bytes in memory, in either encoding (an imported
+    // alignment, say): an untitled, unmodified text, parsed as Open parses.
+    void loadTextBytes(QByteArray bytes);
+    // Save once the name is chosen; raises "Cannot create file <path>".
+    void saveText(const QString& path);
+    // Where messages to the person go (the question dialog when unset); the
+    // command line prints them.
+    static std::function<void(const QString& title, const QString& message)> messageSink;
 
     // Brings the Model tab forward without running the page change.
     void showModelTab();
@@ -292,6 +316,11 @@ private:
     void placeTextDialog(QDialog& dialog);
     void findNextFrom(const FindReplaceDialog& dialog);
     bool m_movingAminoRow = false; // the grid's row follows the line; no cell selection
+    // WorkWindowText.cpp
+    ParsedAlignment parseText(const std::function<void(const DataError&)>& onError);
+    void takeText(std::unique_ptr<ByteText> text);
+    void showTextNotice(const QString& notice);
+    void tell(const QString& title, const QString& message);
 
     QWidget* m_content = nullptr;
     bool m_shown = false;

@@ -1,7 +1,6 @@
 #include "app/TfmTessaron.h"
 
 #include "alignment/AlignmentFile.h"
-#include "app/EditorText.h"
 #include "app/Emboss.h"
 #include "app/ErrorReport.h"
 #include "app/Manual.h"
@@ -14,6 +13,7 @@
 #include "app/TfmHyperCubo.h"
 #include "app/TfmPregunta.h"
 #include "app/UserSeam.h"
+#include "model/OutputFile.h"
 #include "model/PropertyTable.h"
 #include "model/TessaronError.h"
 #include "props/TfmPropiedades.h"
@@ -36,7 +36,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -541,7 +540,7 @@ void TfmTessaron::Open1Click() {
     TfmHyperCubo* w = activeWorkWindow();
     if (!w)
         return;
-    if (w->textModified &&
+    if (w->isTextModified() &&
         askQuestion(QStringLiteral("Atention!"), saveQuestion(w), false, true, true) == TfmPregunta::Yes &&
         !Save1Click())
         return; // the text that was to be saved stays
@@ -556,13 +555,11 @@ void TfmTessaron::Open1Click() {
         return;
     enterFolderOf(path);
     w->showModelTab();
-    w->fileName = path;
-    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
-    w->pcCuboChange();
+    w->openFile(path);
 }
 
 bool TfmTessaron::closeWorkWindow(TfmHyperCubo* w, bool mayStop) {
-    if (w->textModified &&
+    if (w->isTextModified() &&
         askQuestion(QStringLiteral("Atention!"), saveQuestion(w), false, true, true) == TfmPregunta::Yes) {
         mdiArea->setActiveSubWindow(w);
         bool saved = false;
@@ -617,14 +614,7 @@ bool TfmTessaron::Save1Click() {
     return true;
 }
 
-void TfmTessaron::saveWorkWindowAs(TfmHyperCubo* w, const QString& path) {
-    w->fileName = path;
-    TextEncoding used = w->fileEncoding;
-    const QByteArray bytes = AlignmentFile::encode(editorText(*w->reAlineacionUsuario), w->fileEncoding, &used);
-    AlignmentFile::write(path, bytes);
-    w->fileEncoding = used;
-    w->textModified = false;
-}
+void TfmTessaron::saveWorkWindowAs(TfmHyperCubo* w, const QString& path) { w->saveText(path); }
 
 void TfmTessaron::Exit1Click() { close(); }
 
@@ -680,8 +670,8 @@ void TfmTessaron::Saveimage1Click() {
     imageFileName = path;
     if (!w->modelCanvas)
         throw TessaronError(QStringLiteral("Cannot create file ") + path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !w->modelCanvas->image().save(&f, "BMP") || !f.commit())
+    OutputFile f(path);
+    if (!f.open() || !w->modelCanvas->image().save(f.device(), "BMP") || !f.commit())
         throw TessaronError(QStringLiteral("Cannot create file ") + path);
 }
 

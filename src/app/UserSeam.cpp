@@ -2,7 +2,10 @@
 
 #include "app/FontChooser.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -11,6 +14,42 @@
 #include <QPrinter>
 
 namespace {
+
+class ProgressDialogReport : public ProgressReport {
+public:
+    ProgressDialogReport(QWidget* parent, const QString& label) : m_parent(parent), m_label(label) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_timer.start();
+    }
+    ~ProgressDialogReport() override { QApplication::restoreOverrideCursor(); }
+
+    bool step(qint64 done, qint64 total) override {
+        if (!m_dialog) {
+            if (m_timer.elapsed() < 500)
+                return true;
+            m_dialog = std::make_unique<QProgressDialog>(m_label, QStringLiteral("Cancel"), 0, Steps,
+                                                         m_parent);
+            m_dialog->setWindowTitle(QApplication::applicationDisplayName());
+            // Nothing else takes input while the work goes on; Cancel does.
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            m_dialog->setAutoReset(false);
+            m_dialog->show();
+        }
+        const int value = total > 0 ? int(std::min<qint64>(Steps, done * Steps / total)) : 0;
+        m_dialog->setValue(value); // a modal dialog lets the events run here
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    static constexpr int Steps = 1000;
+    QWidget* m_parent;
+    QString m_label;
+    QElapsedTimer m_timer;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
 
 class WidgetSeam : public UserSeam {
 public:
@@ -73,6 +112,10 @@ WidgetSeam productionSeam;
 UserSeam* currentSeam = nullptr;
 
 } // namespace
+
+std::unique_ptr<ProgressReport> UserSeam::beginProgress(QWidget* parent, const QString& label) {
+    return std::make_unique<ProgressDialogReport>(parent, label);
+}
 
 UserSeam& userSeam() { return currentSeam ? *currentSeam : productionSeam; }
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -22,6 +23,14 @@ struct FileRequest {
     QString defaultSuffix;
     QString directory;
     QString presetName;
+};
+
+// How far long work has come (done of total, in any unit); false when the
+// person cancelled it.
+class ProgressReport {
+public:
+    virtual ~ProgressReport() = default;
+    virtual bool step(qint64 done, qint64 total) = 0;
 };
 
 // Everything that waits for a person goes through here. Production shows the
@@ -45,6 +54,10 @@ public:
     virtual void popupMenu(QMenu& menu, const QPoint& globalPos) = 0;
     // Asks the desktop to open an address; false when it cannot.
     virtual bool shellOpen(const QUrl& url) = 0;
+    // Long work begins: production shows a wait cursor at once and, once
+    // the work has taken half a second, a progress dialog with a Cancel
+    // button, keeping the windows painted.
+    virtual std::unique_ptr<ProgressReport> beginProgress(QWidget* parent, const QString& label);
 };
 
 // The seam in force; the production one unless a test installed another.

@@ -10,6 +10,8 @@
 
 #include "FileSizeLimit.h"
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
@@ -102,47 +104,6 @@ private Q_SLOTS:
         QCOMPARE(d.encoding, encoding);
     }
 
-    // Large files are read and decoded piece by piece; the pieces must add up to the whole text.
-    void decodesInPieces_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("utf-8") << QByteArray(
-            "caf\xC3\xA9\n\xE2\x86\x92\r\n\xF0\x9F\x98\x80 x\nlast");
-        QTest::newRow("utf-8, mark at a line start")
-            << QByteArray("notes\n\xEF\xBB\xBFsecond\n\xEF\xBB\xBF");
-        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFnotes\n\xC3\xA9\n");
-        QTest::newRow("windows-1252") << QByteArray("Jos\xE9\n\x93x\x94\r\n\x81\x9D\n\n");
-        QTest::newRow("character across the first 16 bytes")
-            << QByteArray("0123456789abcd\xF0\x9F\x98\x80\nS AUG\n\xC3\xA9");
-        QTest::newRow("invalid byte after the first pieces")
-            << QByteArray("0123456789abcdef0123456789abcdef0123456789\n\xE9\n");
-        QTest::newRow("cut character at the end") << QByteArray("0123456789abcdef\xC3");
-        QTest::newRow("long line without breaks") << QByteArray("\xC3\xA9").repeated(100);
-        QTest::newRow("one line") << QByteArray("begin code");
-        QTest::newRow("empty") << QByteArray();
-    }
-    void decodesInPieces() {
-        QFETCH(QByteArray, bytes);
-        const DecodedText whole = AlignmentFile::decode(bytes);
-        QCOMPARE(AlignmentFile::detectEncoding(bytes), whole.encoding);
-        for (qsizetype size : {0, 1, 2, 5, 1000}) {
-            QStringList pieces;
-            AlignmentFile::decodeInPieces(bytes, whole.encoding, size,
-                                          [&](const QString& piece) { pieces << piece; });
-            QCOMPARE(pieces.join(QString()), whole.text);
-            for (qsizetype i = 0; i + 1 < pieces.size(); ++i) QVERIFY(pieces[i].endsWith(u'\n'));
-        }
-        const QString file = path(QStringLiteral("pieces.txt"));
-        putFile(file, bytes);
-        for (qsizetype size : {0, 16, 17, 1000}) {
-            QStringList pieces;
-            const TextEncoding encoding = AlignmentFile::readInPieces(
-                file, size, [&](const QString& piece) { pieces << piece; });
-            QCOMPARE(encoding, whole.encoding);
-            QCOMPARE(pieces.join(QString()), whole.text);
-            for (qsizetype i = 0; i + 1 < pieces.size(); ++i) QVERIFY(pieces[i].endsWith(u'\n'));
-        }
-    }
-
     void encode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<TextEncoding>("encoding");
@@ -155,8 +116,9 @@ private Q_SLOTS:
         QTest::newRow("CR LF stays") << "a\r\nb" << utf8 << QByteArray("a\r\nb") << utf8;
         QTest::newRow("LF CR is two breaks")
             << "a\n\rb" << utf8 << QByteArray("a\r\n\r\nb") << utf8;
-        QTest::newRow("separators are breaks")
-            << QStringLiteral("a\u2029b\u2028c") << utf8 << QByteArray("a\r\nb\r\nc") << utf8;
+        QTest::newRow("separators are characters")
+            << QStringLiteral("a\u2029b\u2028c\n") << utf8
+            << QByteArray("a\xE2\x80\xA9" "b\xE2\x80\xA8" "c\r\n") << utf8;
         QTest::newRow("utf-8 notes")
             << QStringLiteral("é→\n") << utf8 << QByteArray("\xC3\xA9\xE2\x86\x92\r\n") << utf8;
         QTest::newRow("mark written back") << "a\n"
@@ -242,33 +204,36 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(file), QByteArray());
     }
 
+    // Only regular files are read; the message says why another is not.
     void unreadableFileRaises_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "missing.txt";
-        QTest::newRow("folder") << ".";
-        QTest::newRow("in a missing folder") << "nowhere/file.txt";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message"); // after "Cannot open file <path>"
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << path("missing.txt") << "" << "No such file or directory";
+        QTest::newRow("in a missing folder")
+            << path("nowhere/file.txt") << "" << "No such file or directory";
+        QTest::newRow("a file as a folder") << path("plain.txt/file.txt") << "" << "Not a directory";
+        QTest::newRow("folder") << path(".") << ": it is a folder" << "it is a folder";
+        QTest::newRow("device that never ends")
+            << "/dev/zero" << ": it is not a regular file" << "it is not a regular file";
+        QTest::newRow("pipe without a writer")
+            << path("pipe") << ": it is not a regular file" << "it is not a regular file";
     }
     void unreadableFileRaises() {
-        QFETCH(QString, name);
-        const QString file = path(name);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        putFile(path(QStringLiteral("plain.txt")), "text");
+        QFile::remove(path(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
         try {
             AlignmentFile::read(file);
             QFAIL("no error raised");
-        } catch (const TessaronError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + file);
+        } catch (const FileError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + file + message);
+            QCOMPARE(e.reason(), reason);
+            QCOMPARE(e.path(), file);
         }
-    }
-
-    void unreadableFileRaisesInPieces() {
-        const QString file = path(QStringLiteral("missing.txt"));
-        bool handedOver = false;
-        try {
-            AlignmentFile::readInPieces(file, 16, [&](const QString&) { handedOver = true; });
-            QFAIL("no error raised");
-        } catch (const TessaronError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + file);
-        }
-        QVERIFY(!handedOver);
     }
 
     void uncreatableFileRaises_data() {

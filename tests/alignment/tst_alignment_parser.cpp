@@ -45,8 +45,8 @@ private Q_SLOTS:
         QTest::newRow("trailing break is no line") << "a\r\n" << QStringList({"a"});
         QTest::newRow("two trailing breaks") << "a\n\n" << QStringList({"a", ""});
         QTest::newRow("leading empty line") << "\nb" << QStringList({"", "b"});
-        QTest::newRow("paragraph separator")
-            << QStringLiteral("a\u2029b") << QStringList({"a", "b"});
+        QTest::newRow("separators are no line ends")
+            << QStringLiteral("a\u2029b\u2028c") << QStringList({QStringLiteral("a\u2029b\u2028c")});
     }
     void splitsLines() {
         QFETCH(QString, text);

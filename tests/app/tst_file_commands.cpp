@@ -108,7 +108,7 @@ private Q_SLOTS:
         TfmHyperCubo* w = f->window();
         AppFixture::loadAlignment(w, QString());
         AppFixture::setText(w, QStringLiteral("Begin CODE\nA AUG\nEnd"));
-        QVERIFY(w->textModified);
+        QVERIFY(w->isTextModified());
         f->seam.fileAnswers = {path(QStringLiteral("first")), QString()};
         QVERIFY(fmTessaron->Save1Click());
         const FileRequest& r = f->seam.saveRequests.front();
@@ -116,12 +116,12 @@ private Q_SLOTS:
         QCOMPARE(r.presetName, QStringLiteral("TessaWork0.txt"));
         QCOMPARE(w->fileName, path(QStringLiteral("first.txt")));
         QCOMPARE(readBytes(w->fileName), QByteArray("Begin CODE\r\nA AUG\r\nEnd"));
-        QVERIFY(!w->textModified);
+        QVERIFY(!w->isTextModified());
         // The next Save suggests the path used; cancelling it saves nothing.
-        w->textModified = true;
+        w->setTextModified(true);
         QVERIFY(!fmTessaron->Save1Click());
         QCOMPARE(f->seam.saveRequests.back().presetName, path(QStringLiteral("first.txt")));
-        QVERIFY(w->textModified);
+        QVERIFY(w->isTextModified());
     }
 
     void textTheCodePageCannotHoldIsSavedAsUtf8() {
@@ -130,25 +130,38 @@ private Q_SLOTS:
         f->seam.fileAnswers = {file, file};
         fmTessaron->Open1Click();
         TfmHyperCubo* w = f->window();
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
         w->reAlineacionUsuario->moveCursor(QTextCursor::End);
         w->reAlineacionUsuario->insertPlainText(QStringLiteral("\u03b1"));
         QVERIFY(fmTessaron->Save1Click());
         QCOMPARE(readBytes(file), QByteArray("caf\xc3\xa9\r\n\xce\xb1"));
+        // Other programs may still read the file as Windows-1252: the person is told, once.
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions.front().title, QStringLiteral("Atention!"));
+        QVERIFY(f->seam.questions.front().message.contains(QStringLiteral("old.txt was saved as UTF-8")));
+        w->reAlineacionUsuario->insertPlainText(QStringLiteral("\u03b2"));
+        f->seam.fileAnswers = {file};
+        QVERIFY(fmTessaron->Save1Click());
+        QCOMPARE(f->seam.questions.size(), 1);
     }
 
     void aFailedOpenReportsAndChangesNoText() {
         TfmHyperCubo* w = f->window();
         AppFixture::setText(w, QStringLiteral("my text"));
-        QVERIFY(!w->textModified); // no parse yet, so no edit counts
+        QVERIFY(w->isTextModified());
         const QString missing = path(QStringLiteral("missing.txt"));
+        f->seam.questionAnswers = {3}; // do not save
         f->seam.fileAnswers = {missing};
         QTest::mouseClick(fmTessaron->sbOpen, Qt::LeftButton);
         QCOMPARE(f->seam.messages.size(), 1);
         QCOMPARE(f->seam.messages.front().text, QStringLiteral("Cannot open file ") + missing + QLatin1Char('.'));
         QCOMPARE(f->seam.messages.front().caption, QStringLiteral("Tessaron 2.1"));
-        QCOMPARE(w->fileName, missing);
         QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
+        // The window keeps its text, its file name, its modified mark and its undo.
+        QCOMPARE(w->fileName, QString());
         QCOMPARE(w->reAlineacionUsuario->toPlainText(), QStringLiteral("my text"));
+        QVERIFY(w->isTextModified());
+        QVERIFY(w->reAlineacionUsuario->document()->isUndoAvailable());
     }
 
     void aFailedSaveReportsAndLeavesTheOldFile() {
@@ -161,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(f->seam.messages.size(), 1);
         QCOMPARE(f->seam.messages.front().text, QStringLiteral("Cannot create file ") + nowhere + QLatin1Char('.'));
         QCOMPARE(w->fileName, nowhere);
-        QVERIFY(w->textModified);
+        QVERIFY(w->isTextModified());
     }
 
     // A save that fails half way (the file-size limit lets 8 bytes through,
@@ -205,7 +218,7 @@ private Q_SLOTS:
         TfmHyperCubo* w = f->window();
         AppFixture::loadAlignment(w, QString());
         AppFixture::setText(w, QStringLiteral("precious"));
-        QVERIFY(w->textModified);
+        QVERIFY(w->isTextModified());
         f->seam.questionAnswers = {answer};
         if (answer != 3)
             f->seam.fileAnswers.push_back(saveAs.isEmpty() ? QString() : path(saveAs));
@@ -214,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(f->seam.questions.size(), 1);
         QCOMPARE(f->seam.questions.front().message, QStringLiteral("Save the alingment data from: Work[0]?"));
         QCOMPARE(f->seam.questions.front().title, QStringLiteral("Atention!"));
-        QCOMPARE(w->reAlineacionUsuario->toPlainText(), opens ? QStringLiteral("other") : QStringLiteral("precious"));
+        QCOMPARE(AppFixture::text(w), opens ? QStringLiteral("other") : QStringLiteral("precious"));
         if (!saveAs.isEmpty())
             QCOMPARE(readBytes(path(saveAs)), QByteArray("precious"));
     }
@@ -248,15 +261,51 @@ private Q_SLOTS:
         QVERIFY(fmTessaron->workWindows().isEmpty());
     }
 
-    void editsAfterASaveBeforeTheNextParseAskNothing() {
+    // The text is modified exactly when it differs from what was last opened
+    // or saved: edits after a Save and before the next parse, typed text
+    // before any parse and appended reports are asked about; a file opened
+    // into a window with a parsed alignment is not.
+    void theSaveQuestionAsksExactlyForChangedText_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing after opening") << "" << false;
+        QTest::newRow("typed after a save") << "type" << true;
+        QTest::newRow("a report appended") << "report" << true;
+        QTest::newRow("typed and undone") << "undo" << false;
+        QTest::newRow("another file opened") << "open" << false;
+    }
+    void theSaveQuestionAsksExactlyForChangedText() {
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
+        const QString file = path(QStringLiteral("a.txt"));
+        writeBytes(file, "Begin CODE\r\nA AUGGCU\r\nB AUGGCC\r\nEnd\r\n");
+        writeBytes(path(QStringLiteral("b.txt")), "Begin CODE\r\nC AUG\r\nEnd\r\n");
         TfmHyperCubo* w = f->window();
-        f->seam.fileAnswers = {path(QStringLiteral("a.txt"))};
-        AppFixture::loadAlignment(w, QStringLiteral("Begin CODE\nA AUG\nEnd"));
-        AppFixture::setText(w, QStringLiteral("Begin CODE\nA AUGG\nEnd"));
-        QVERIFY(fmTessaron->Save1Click());
-        AppFixture::setText(w, QStringLiteral("changed"));
+        AppFixture::loadAlignment(w, QStringLiteral("typed before any parse"));
+        f->seam.questionAnswers = {3};
+        f->seam.fileAnswers = {file};
+        fmTessaron->Open1Click();
+        QCOMPARE(f->seam.questions.size(), 1); // the typed text was asked about
+        QVERIFY(!w->isTextModified());
+        if (change == QLatin1String("type") || change == QLatin1String("undo")) {
+            f->seam.fileAnswers = {file};
+            QVERIFY(fmTessaron->Save1Click());
+            AppFixture::setText(w, QStringLiteral("changed"));
+            if (change == QLatin1String("undo"))
+                w->reAlineacionUsuario->undo();
+        } else if (change == QLatin1String("report")) {
+            w->sbFijarImagenClick();
+            w->sbToLineClick();
+        } else if (change == QLatin1String("open")) {
+            f->seam.fileAnswers = {path(QStringLiteral("b.txt"))};
+            fmTessaron->Open1Click();
+            QCOMPARE(w->cbNombresAlineacion->count(), 1);
+        }
+        QCOMPARE(w->isTextModified(), asked);
+        f->seam.questionAnswers = {3};
         fmTessaron->Close1Click();
-        QVERIFY(f->seam.questions.isEmpty());
+        QCOMPARE(f->seam.questions.size(), asked ? 2 : 1);
+        QVERIFY(fmTessaron->workWindows().isEmpty());
     }
 
     // ------------------------------------------------------------ windows

@@ -463,7 +463,7 @@ private Q_SLOTS:
     void noAnswerStopsTheExit() {
         fmPropiedades->sbCancelar->setEnabled(true);
         for (int i = 0; i < 2; ++i) fmTessaron->New1Click();
-        for (TfmHyperCubo* w : fmTessaron->workWindows()) w->textModified = true;
+        for (TfmHyperCubo* w : fmTessaron->workWindows()) w->setTextModified(true);
         f->seam.questionAnswers = {3, 3, 3, 3};
         fmTessaron->Exit1Click();
         QCOMPARE(f->seam.questions.size(), 4);

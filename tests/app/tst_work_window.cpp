@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(w->camera->FocalLength(), double(width - 288));
         QCOMPARE(w->camera->EyeDistance(), double(2 * width));
         QVERIFY(!w->camera->Perspective());
-        QVERIFY(!w->textModified);
+        QVERIFY(!w->isTextModified());
         QCOMPARE(w->style.ColorCubos, rgbFromTColor(16744576));
         QCOMPARE(w->style.FontNodos.font.pixelSize(), 16);
         QVERIFY(w->modelDrawCount > 0);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         f->loadAlignment(w, QStringLiteral("Begin AMINO\nA KLMN\nB KLMN\nEnd"));
         w->sbFijarImagenClick();
         QVERIFY(!w->fixedList.empty());
-        w->textModified = false;
+        w->setTextModified(false);
         const int before = w->modelDrawCount;
         w->reAlineacionUsuario->appendPlainText(QStringLiteral("x"));
         QVERIFY(w->alignment.parsePending);
@@ -278,16 +278,17 @@ private Q_SLOTS:
         QCOMPARE(w->pnCodonActual->text(), QStringLiteral("_ _ _"));
         QVERIFY(w->sbBitOrder->isHidden());
         QVERIFY(!w->cbAnalizarAmino->isEnabled());
-        QVERIFY(w->textModified);
+        QVERIFY(w->isTextModified());
         QVERIFY(w->fixedList.empty());
         QCOMPARE(w->alignment.alignmentKind(), 0);
         QCOMPARE(w->alignment.positionCount(), 0);
         QVERIFY(w->modelDrawCount > before);
-        // A second edit before the next parse changes nothing more.
-        w->textModified = false;
+        // A second edit before the next parse resets nothing more, but it
+        // is an edit: the text is modified again.
+        w->setTextModified(false);
         const int after = w->modelDrawCount;
         w->reAlineacionUsuario->appendPlainText(QStringLiteral("y"));
-        QVERIFY(!w->textModified);
+        QVERIFY(w->isTextModified());
         QCOMPARE(w->modelDrawCount, after);
         f->showModel(w);
         QCOMPARE(w->cbNombresAlineacion->count(), 2);
@@ -481,7 +482,7 @@ private Q_SLOTS:
         w->sbSiguienteClick();
         QCOMPARE(w->pnCodonActual->text(), QStringLiteral("UGC"));
         QTest::mouseClick(w->sbFijarImagen, Qt::LeftButton);
-        w->textModified = false;
+        w->setTextModified(false);
         QTest::mouseClick(w->sbToLine, Qt::LeftButton);
         QTest::mouseClick(w->sbToColumn, Qt::LeftButton);
         const QString text = w->reAlineacionUsuario->toPlainText();
@@ -489,9 +490,10 @@ private Q_SLOTS:
         QCOMPARE(text.mid(Ten.size()),
                  QStringLiteral("\n\n-----  A line from fixed list  -----\nPos1 AUGUGC\n\n\n"
                                 "\n\n-----  A column from fixed list  -----\nPos1 AUG\nPos2 UGC\n\n\n"));
-        // Reports are not edits: the alignment stays parsed and the list stays.
+        // Reports do not reset: the alignment stays parsed and the list stays;
+        // but the text now differs from the file, so it is modified.
         QVERIFY(!w->alignment.parsePending);
-        QVERIFY(!w->textModified);
+        QVERIFY(w->isTextModified());
         QCOMPARE(w->fixedList.size(), 2);
         QCOMPARE(w->cbNombresAlineacion->count(), 3);
         QTest::mouseClick(w->sbDeshacer, Qt::LeftButton);

@@ -47,6 +47,11 @@ void AppFixture::showModel(TfmHyperCubo* w) {
     w->pcCubo->setCurrentWidget(w->tsCubo);
 }
 
+QString AppFixture::text(TfmHyperCubo* w) {
+    w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    return w->reAlineacionUsuario->toPlainText();
+}
+
 void AppFixture::loadAlignment(TfmHyperCubo* w, const QString& text) {
     setText(w, text);
     showModel(w);

@@ -38,4 +38,7 @@ public:
     static void showModel(TfmHyperCubo* w);
     // Both: the text, then the Model tab.
     static void loadAlignment(TfmHyperCubo* w, const QString& text);
+    // The window's text as the person sees it on the Alignment Data tab
+    // (the tab is brought forward; lines end in LF).
+    static QString text(TfmHyperCubo* w);
 };

@@ -1,0 +1,175 @@
+// The work window's alignment text: the bytes it was opened from until the
+// editor is needed, then the editor's document.
+
+#include "app/TfmHyperCubo.h"
+
+#include "alignment/ByteText.h"
+#include "alignment/TextBytes.h"
+#include "app/DocumentLines.h"
+#include "app/EditorText.h"
+#include "app/TfmPregunta.h"
+#include "app/UserSeam.h"
+#include "model/OutputFile.h"
+#include "model/TessaronError.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextDocument>
+
+std::function<void(const QString&, const QString&)> TfmHyperCubo::messageSink;
+
+bool TfmHyperCubo::isTextModified() const {
+    return textBytes ? textBytes->isModified() : reAlineacionUsuario->document()->isModified();
+}
+
+void TfmHyperCubo::setTextModified(bool modified) {
+    if (textBytes)
+        textBytes->setModified(modified);
+    else
+        reAlineacionUsuario->document()->setModified(modified);
+}
+
+ParsedAlignment TfmHyperCubo::parseText(const std::function<void(const DataError&)>& onError) {
+    if (textBytes) {
+        ByteLines lines = textBytes->lines();
+        return AlignmentParser::parse(lines, onError);
+    }
+    DocumentLines lines(*reAlineacionUsuario->document());
+    return AlignmentParser::parse(lines, onError);
+}
+
+void TfmHyperCubo::showTextNotice(const QString& notice) {
+    lbTextNotice->setText(notice);
+    lbTextNotice->setVisible(!notice.isEmpty());
+    reAlineacionUsuario->setVisible(notice.isEmpty());
+}
+
+void TfmHyperCubo::tell(const QString& title, const QString& message) {
+    if (messageSink)
+        messageSink(title, message);
+    else
+        askQuestion(title, message, false, true, false);
+}
+
+namespace {
+
+// Puts a document into the editor without a text change of the editor's own.
+void swapDocument(QPlainTextEdit* editor, QTextDocument* document) {
+    const QSignalBlocker block(editor);
+    // The editor frees its own first document; the later ones are ours.
+    const QPointer<QTextDocument> old = editor->document();
+    const bool ours = old && old->parent() == editor;
+    document->setDefaultFont(editor->font());
+    editor->setDocument(document);
+    if (ours)
+        delete old.data();
+}
+
+QTextDocument* emptyDocument(QObject* parent) {
+    auto* d = new QTextDocument(parent);
+    d->setDocumentLayout(new QPlainTextDocumentLayout(d));
+    return d;
+}
+
+} // namespace
+
+void TfmHyperCubo::takeText(std::unique_ptr<ByteText> text) {
+    swapDocument(reAlineacionUsuario, emptyDocument(reAlineacionUsuario));
+    textBytes = std::move(text);
+    fileEncoding = textBytes->encoding();
+    showTextNotice(QString());
+    // A new text is a text change: the reset, once per parse cycle.
+    reAlineacionUsuarioChange();
+}
+
+bool TfmHyperCubo::openFile(const QString& path) {
+    std::shared_ptr<const TextBytes> bytes;
+    {
+        const std::unique_ptr<ProgressReport> progress = userSeam().beginProgress(
+            this, QStringLiteral("Opening %1 ...").arg(QFileInfo(path).fileName()));
+        bytes = TextBytes::read(path, [&](qint64 done, qint64 total) {
+            return progress->step(done, total);
+        });
+    }
+    if (!bytes)
+        return false; // cancelled: nothing changed
+    fileName = path;
+    takeText(std::make_unique<ByteText>(std::move(bytes)));
+    pcCuboChange();
+    return true;
+}
+
+void TfmHyperCubo::loadTextBytes(QByteArray bytes) {
+    showModelTab();
+    fileName.clear();
+    takeText(std::make_unique<ByteText>(TextBytes::fromBytes(std::move(bytes))));
+    pcCuboChange();
+}
+
+bool TfmHyperCubo::ensureEditorText() {
+    if (!textBytes)
+        return true;
+    const qint64 limit = EditorText::characterLimit();
+    const qint64 bytes = textBytes->bytes()->bytes().size();
+    // A byte never gives more than one character, so most texts need no count.
+    if (bytes > limit) {
+        const qint64 characters = textBytes->editorLength();
+        if (characters > limit) {
+            const QLocale locale;
+            showTextNotice(
+                QStringLiteral("This alignment text has %1 characters; the editor can hold at most "
+                               "%2, so it cannot be shown here.\n\nThe model shows its alignment, "
+                               "and Save writes the text unchanged.")
+                    .arg(locale.toString(characters), locale.toString(limit)));
+            return false;
+        }
+    }
+    QTextDocument* document = nullptr;
+    {
+        const std::unique_ptr<ProgressReport> progress =
+            userSeam().beginProgress(this, QStringLiteral("Loading the text into the editor ..."));
+        document = EditorText::fill(*textBytes, reAlineacionUsuario,
+                                    [&](qint64 done, qint64 total) { return progress->step(done, total); });
+    }
+    if (!document)
+        return false; // cancelled: the text stays as it is
+    swapDocument(reAlineacionUsuario, document);
+    reAlineacionUsuario->moveCursor(QTextCursor::Start);
+    // The sequences of a parse may still point into the bytes; they keep them
+    // until the next parse.
+    textBytes.reset();
+    showTextNotice(QString());
+    return true;
+}
+
+void TfmHyperCubo::saveText(const QString& path) {
+    fileName = path;
+    OutputFile out(path);
+    TextEncoding used = fileEncoding;
+    const auto write = [&](QByteArrayView b) { return out.write(b); };
+    bool ok = out.open();
+    if (ok && textBytes)
+        ok = textBytes->save(write, &used);
+    else if (ok)
+        ok = EditorText::save(*reAlineacionUsuario->document(), fileEncoding, write, &used);
+    if (!ok || !out.commit())
+        throw FileError(QStringLiteral("Cannot create file ") + path, path,
+                        out.device() ? out.device()->errorString() : QString());
+    const bool leftTheCodePage = fileEncoding == TextEncoding::Windows1252 &&
+                                 used != TextEncoding::Windows1252;
+    fileEncoding = used;
+    setTextModified(false);
+    if (leftTheCodePage)
+        tell(QStringLiteral("Atention!"),
+             QStringLiteral("The text holds characters that Windows-1252 has not, so %1 was saved "
+                            "as UTF-8. Programs that read it as Windows-1252 will show its other "
+                            "accented letters wrongly.")
+                 .arg(QFileInfo(path).fileName()));
+}
