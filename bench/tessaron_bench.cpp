@@ -5,6 +5,7 @@
 #include "StartPicture.h"
 
 #include "alignment/AlignmentParser.h"
+#include "alignment/ByteText.h"
 #include "alignment/TextLines.h"
 #include "app/DocumentLines.h"
 #include "app/ModelImage.h"
@@ -156,6 +157,28 @@ void BM_ParseAlignment(benchmark::State& state) {
     state.SetLabel("10000 lines x 10000 letters, bytes = letters");
 }
 BENCHMARK(BM_ParseAlignment)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same alignment as the file's bytes, as Open parses it: lines found in
+// the bytes, letters checked sixteen at a time and taken in place.
+void BM_ParseAlignmentBytes(benchmark::State& state) {
+    static const GeneratedAlignment alignment(ParseLines, ParseLetters);
+    static const ByteText text(TextBytes::fromBytes(alignment.text().toUtf8()));
+    qint64 positions = 0;
+    for (auto _ : state) {
+        ByteLines lines = text.lines();
+        const ParsedAlignment parsed = AlignmentParser::parse(lines, {});
+        positions = parsed.positionCount;
+        benchmark::DoNotOptimize(positions);
+    }
+    if (positions != ParseLetters)
+        state.SkipWithError("the parse did not give the expected length");
+    state.SetBytesProcessed(state.iterations() * alignment.letterCount());
+    state.SetLabel("10000 lines x 10000 letters from the bytes, bytes = letters");
+}
+BENCHMARK(BM_ParseAlignmentBytes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

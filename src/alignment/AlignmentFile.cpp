@@ -37,7 +37,7 @@ int windows1252Byte(char16_t c) {
     return -1;
 }
 
-DecodedText decode(const QByteArray& bytes) {
+DecodedText decode(QByteArrayView bytes) {
     DecodedText out;
     out.encoding = detectEncoding(bytes);
     const qsizetype skip = out.encoding == TextEncoding::Utf8WithBom ? 3 : 0;
@@ -102,16 +102,11 @@ QByteArray encode(QStringView text, TextEncoding encoding, TextEncoding* used) {
     return out;
 }
 
-DecodedText read(const QString& path) { return decode(TextBytes::read(path)->bytes()); }
+DecodedText read(const QString& path) { return decode(TextBytes::read(path)->all()); }
 
-namespace {
-
-// Checks UTF-8 well-formedness (no overlong forms, no surrogates, nothing
-// above U+10FFFF), eight ASCII bytes at a time where it can. Returns the
-// length of the checked prefix: all of it, or less when the bytes end inside
-// a character (when `complete` is false, that is not counted as an error);
-// -1 when the bytes are not UTF-8.
-qsizetype checkUtf8(const unsigned char* s, qsizetype n, bool complete) {
+qsizetype checkUtf8(QByteArrayView bytes, bool complete) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
         if (i + 32 <= n) {
@@ -166,14 +161,9 @@ qsizetype checkUtf8(const unsigned char* s, qsizetype n, bool complete) {
     return n;
 }
 
-bool isValidUtf8(const unsigned char* s, qsizetype n) { return checkUtf8(s, n, true) == n; }
-
-} // namespace
-
 TextEncoding detectEncoding(QByteArrayView bytes) {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (!isValidUtf8(s + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0)))
+    if (checkUtf8(bytes, true) != bytes.size())
         return TextEncoding::Windows1252;
     return bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
 }

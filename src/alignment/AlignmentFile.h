@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Alignment files are plain text: UTF-8 when the bytes are valid UTF-8,
@@ -15,10 +16,17 @@ struct DecodedText {
 
 namespace AlignmentFile {
 
-DecodedText decode(const QByteArray& bytes);
+DecodedText decode(QByteArrayView bytes);
 
 // The encoding decode() would choose, without decoding.
 TextEncoding detectEncoding(QByteArrayView bytes);
+
+// Checks UTF-8 well-formedness (no overlong forms, no surrogates, nothing
+// above U+10FFFF), many ASCII bytes at a time. Returns the length of the
+// checked prefix: all of it, or less when the bytes end inside a character
+// (when `complete` is false, that is not counted as an error); -1 when the
+// bytes are not UTF-8.
+qsizetype checkUtf8(QByteArrayView bytes, bool complete);
 
 // Encodes text whose lines end in LF, CR LF or CR with CR LF line ends; every
 // other character is kept. Text that Windows-1252 cannot hold is written as

@@ -24,16 +24,21 @@ public:
     // Bytes already in memory, in either encoding (found as for a file).
     static std::shared_ptr<const TextBytes> fromBytes(QByteArray bytes);
 
+    ~TextBytes();
+    TextBytes(const TextBytes&) = delete;
+    TextBytes& operator=(const TextBytes&) = delete;
+
     TextEncoding encoding() const { return m_encoding; }
     // The text, without the byte order mark.
     QByteArrayView text() const;
     // All bytes, the mark included.
-    const QByteArray& bytes() const { return m_bytes; }
-
-    TextBytes(QByteArray bytes, TextEncoding encoding)
-        : m_bytes(std::move(bytes)), m_encoding(encoding) {}
+    QByteArrayView all() const { return m_all; }
 
 private:
-    QByteArray m_bytes;
-    TextEncoding m_encoding;
+    TextBytes() = default;
+
+    QByteArray m_array; // bytes handed over in memory
+    char* m_block = nullptr; // or a file's bytes, read into a block of our own
+    QByteArrayView m_all;
+    TextEncoding m_encoding = TextEncoding::Utf8;
 };

@@ -117,7 +117,7 @@ bool TfmHyperCubo::ensureEditorText() {
     if (!textBytes)
         return true;
     const qint64 limit = EditorText::characterLimit();
-    const qint64 bytes = textBytes->bytes()->bytes().size();
+    const qint64 bytes = textBytes->bytes()->all().size();
     // A byte never gives more than one character, so most texts need no count.
     if (bytes > limit) {
         const qint64 characters = textBytes->editorLength();
