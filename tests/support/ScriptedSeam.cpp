@@ -99,3 +99,21 @@ bool ScriptedSeam::shellOpen(const QUrl& url) {
     shellRequests.append(url);
     return shellSucceeds;
 }
+
+namespace {
+class ScriptedProgress : public ProgressReport {
+public:
+    explicit ScriptedProgress(bool cancel) : m_cancel(cancel) {}
+    bool step(qint64, qint64) override { return !m_cancel; }
+
+private:
+    bool m_cancel;
+};
+} // namespace
+
+std::unique_ptr<ProgressReport> ScriptedSeam::beginProgress(QWidget*, const QString& label) {
+    progressLabels.append(label);
+    const bool cancel = cancelNextProgress;
+    cancelNextProgress = false;
+    return std::make_unique<ScriptedProgress>(cancel);
+}

@@ -40,6 +40,7 @@ public:
     int printRequests = 0;
     int popups = 0;
     QList<QUrl> shellRequests;
+    QStringList progressLabels; // every long work begun
 
     // Answers, front first. Without one: questions are answered Yes (2),
     // other dialogs are closed with their close box, file choosers, colour,
@@ -53,6 +54,9 @@ public:
     std::deque<QString> printAnswers; // a PDF file to print into, or "" to cancel
     std::deque<QString> popupAnswers; // object name of the item to choose
     bool shellSucceeds = true;
+    // Long work goes on to its end, unless the next one is to be cancelled
+    // (at its first step).
+    bool cancelNextProgress = false;
 
     int execModal(QDialog& dialog) override;
     QString openFileName(QWidget* parent, const FileRequest& request) override;
@@ -64,4 +68,5 @@ public:
                     const QString& text) override;
     void popupMenu(QMenu& menu, const QPoint& globalPos) override;
     bool shellOpen(const QUrl& url) override;
+    std::unique_ptr<ProgressReport> beginProgress(QWidget* parent, const QString& label) override;
 };
