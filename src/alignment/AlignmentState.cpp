@@ -8,8 +8,8 @@ void AlignmentState::applyParse(ParsedAlignment parsed) {
     m_kind = parsed.alignmentKind;
     m_names = std::move(parsed.lineNames);
     m_sequences = std::move(parsed.lineSequences);
-    m_store = std::move(parsed.store);
-    m_source = std::move(parsed.source);
+    using Both = std::pair<std::shared_ptr<const SequenceStore>, std::shared_ptr<const void>>;
+    m_letters = std::make_shared<const Both>(std::move(parsed.store), std::move(parsed.source));
     m_positionCount = parsed.positionCount;
     m_codon.clear();
     if (m_sequences.empty()) {
@@ -27,8 +27,7 @@ void AlignmentState::reset() {
     m_kind = 0;
     m_names.clear();
     m_sequences.clear();
-    m_store.reset();
-    m_source.reset();
+    m_letters.reset();
     m_positionCount = 0;
     m_position = 0;
     m_line = -1;

@@ -27,8 +27,9 @@ public:
     // The letters of each line; they stay valid until the next parse or reset.
     const std::vector<QByteArray>& lineSequences() const { return m_sequences; }
     int lineCount() const { return int(m_sequences.size()); }
-    // What the letters of lineSequences() live in; holding it keeps them valid.
-    const std::shared_ptr<const SequenceStore>& sequenceStore() const { return m_store; }
+    // What the letters of lineSequences() live in (a store of copies, the
+    // text's own bytes, or both); holding it keeps them valid.
+    const std::shared_ptr<const void>& sequenceStore() const { return m_letters; }
     int positionCount() const { return m_positionCount; }
 
     int currentPosition() const { return m_position; }
@@ -85,9 +86,8 @@ private:
 
     int m_kind = 0;
     QStringList m_names;
-    std::vector<QByteArray> m_sequences; // refer to m_store or m_source
-    std::shared_ptr<const SequenceStore> m_store;
-    std::shared_ptr<const void> m_source;
+    std::vector<QByteArray> m_sequences; // refer to m_letters
+    std::shared_ptr<const void> m_letters;
     int m_positionCount = 0;
     int m_position = 0;
     int m_line = -1;

@@ -303,8 +303,8 @@ private Q_SLOTS:
     // The window that filled it is closed; the analysis goes on with its names.
     void workWindowClosedWhileItsDataIsShown() {
         open();
-        AppFixture::setText(w, QString()); // closing asks nothing
-        w->textModified = false;
+        AppFixture::setText(w, QString());
+        w->setTextModified(false); // closing asks nothing
         const QPointer<TfmHyperCubo> closed(w);
         fmTessaron->Close1Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

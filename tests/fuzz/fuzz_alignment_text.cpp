@@ -1,11 +1,15 @@
-// The bytes of an alignment file, taken as Open takes them: decoded, parsed
-// (checked against the plain reading of the rules), stepped through as the
-// work window's buttons step, counted, fixed and saved back.
+// The bytes of an alignment file, taken as Open takes them: parsed straight
+// from the bytes and from the decoded text (checked against each other and
+// against the plain reading of the rules), stepped through as the work
+// window's buttons step, counted, fixed, decoded for the editor and saved back.
 #include "PlainReading.h"
 
 #include "alignment/AlignmentFile.h"
 #include "alignment/AlignmentParser.h"
 #include "alignment/AlignmentState.h"
+#include "alignment/ByteText.h"
+#include "alignment/EditorCharacters.h"
+#include "alignment/TextBytes.h"
 #include "alignment/FixedList.h"
 #include "alignment/TextLines.h"
 #include "model/PropertyTable.h"
@@ -25,12 +29,13 @@ void check(bool ok, const char* what) {
     if (!ok) fail(what);
 }
 
-// Every line break as the save writes it.
+// Every line end as the save writes it: CR LF, LF and CR are line ends,
+// every other character stays.
 QString withCrLf(const QString& text) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
+        if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
             out += QLatin1String("\r\n");
         } else {
@@ -40,25 +45,35 @@ QString withCrLf(const QString& text) {
     return out;
 }
 
-void decodeAndSaveBack(const QByteArray& bytes, const DecodedText& decoded) {
+QString lineEndsAsLf(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
+void decodeAndSaveBack(const QByteArray& bytes, const DecodedText& decoded, const ByteText& text) {
     // The encoding is UTF-8 exactly when Qt's own decoder finds no fault.
     const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(QByteArrayView(bytes).sliced(bom));
     check((decoded.encoding == TextEncoding::Windows1252) == utf8.hasError(),
           "the encoding differs from Qt's UTF-8 check");
+    check(text.encoding() == decoded.encoding, "the bytes found another encoding");
 
-    // Pieces of any size that end at line breaks give the same text.
+    // The pieces for the editor, of any size, give the text as the editor holds it.
     const qsizetype pieceSize = bytes.isEmpty() ? 1 : 1 + uchar(bytes.back()) % 64;
     QString joined;
-    AlignmentFile::decodeInPieces(bytes, decoded.encoding, pieceSize,
-                                  [&](const QString& piece) { joined += piece; });
-    check(joined == decoded.text, "the text decoded in pieces differs");
+    text.decodeForEditor(pieceSize, [&](const QString& piece) { joined += piece; });
+    QString forEditor;
+    EditorCharacters::appendForEditor(decoded.text, forEditor);
+    check(lineEndsAsLf(joined) == lineEndsAsLf(forEditor), "the text decoded in pieces differs");
+    check(EditorCharacters::fromEditor(forEditor) == decoded.text,
+          "the editor's stand-ins do not give the text back");
 
-    // Saving the text unchanged keeps every character but the line breaks.
+    // Saving the text unchanged keeps every character but the line ends,
+    // from the bytes and from the text alike.
     TextEncoding used = decoded.encoding;
     const QByteArray saved = AlignmentFile::encode(decoded.text, decoded.encoding, &used);
     check(used == decoded.encoding, "an unchanged text was saved in another encoding");
+    check(text.savedBytes() == saved, "the bytes were saved otherwise than the text");
     const DecodedText again = AlignmentFile::decode(saved);
     check(again.encoding == decoded.encoding, "the saved text reads in another encoding");
     if (again.text != withCrLf(decoded.text)) fail("the saved text reads differently");
@@ -111,15 +126,29 @@ void walk(AlignmentState& state, const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const DecodedText decoded = AlignmentFile::decode(bytes);
-    decodeAndSaveBack(bytes, decoded);
+    const ByteText text(TextBytes::fromBytes(bytes));
+    decodeAndSaveBack(bytes, decoded, text);
 
     const PlainReading::Reading plain = PlainReading::read(decoded.text);
     const PlainReading::Reading parsed = PlainReading::readByParser(decoded.text);
     const QString d = PlainReading::difference(parsed, plain);
     if (!d.isEmpty()) fail("the parser differs from the plain reading:", d);
 
+    // The parse straight from the bytes finds the same alignment and the same
+    // rejected characters as the parse of the decoded text.
     StringLines lines(decoded.text);
-    ParsedAlignment alignment = AlignmentParser::parse(lines, nullptr);
+    QStringList fromText, fromBytes;
+    ParsedAlignment alignment = AlignmentParser::parse(
+        lines, [&](const DataError& e) { fromText << e.message(); });
+    ByteLines byteLines = text.lines();
+    ParsedAlignment inPlace = AlignmentParser::parse(
+        byteLines, [&](const DataError& e) { fromBytes << e.message(); });
+    check(inPlace.alignmentKind == alignment.alignmentKind &&
+              inPlace.linesBuilt == alignment.linesBuilt &&
+              inPlace.lineNames == alignment.lineNames &&
+              inPlace.lineSequences == alignment.lineSequences &&
+              inPlace.positionCount == alignment.positionCount && fromBytes == fromText,
+          "the parse of the bytes differs from the parse of the text");
     AlignmentState state;
     state.applyParse(std::move(alignment));
     walk(state, bytes);
