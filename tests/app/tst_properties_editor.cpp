@@ -371,7 +371,7 @@ private Q_SLOTS:
     void aFailedSaveAtExitStillAsksAboutTheAlignments() {
         start();
         model()->setData(model()->index(0, 7), "130.5");
-        f->window()->textModified = true;
+        f->window()->setTextModified(true);
         f->seam.questionAnswers = {TfmPregunta::Yes, TfmPregunta::No};
         {
             const FileSizeLimit limit(512);
