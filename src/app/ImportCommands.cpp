@@ -2,7 +2,6 @@
 
 #include "app/TfmTessaron.h"
 
-#include "app/EditorText.h"
 #include "app/ErrorReport.h"
 #include "app/FileDialogs.h"
 #include "app/TfmHyperCubo.h"
@@ -18,30 +17,18 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {
 
 // The window's text becomes the converted alignment: untitled and
 // unmodified, so Save asks for a name and never writes over the imported file.
-void giveImportedText(TfmHyperCubo* w, const QByteArray& text) {
-    w->showModelTab();
-    w->reAlineacionUsuario->setPlainText(QString::fromUtf8(text));
-    w->reAlineacionUsuario->document()->setModified(false);
-    w->fileName.clear();
-    w->fileEncoding = TextEncoding::Utf8;
-    w->alignment.parsePending = true;
-    w->pcCuboChange();
-    w->textModified = false;
-}
+void giveImportedText(TfmHyperCubo* w, const QByteArray& text) { w->loadTextBytes(text); }
 
 // The text of the program's own format opens as Open opens it.
 void openOwnText(TfmHyperCubo* w, const QString& path) {
     w->showModelTab();
-    w->fileName = path;
-    w->fileEncoding = loadFileIntoEditor(*w->reAlineacionUsuario, path);
-    w->pcCuboChange();
+    w->openFile(path);
 }
 
 const QString ImportFilter = QStringLiteral(

@@ -59,7 +59,11 @@ struct Choices {
     }
 };
 
-QString text(TfmHyperCubo* w) { return w->reAlineacionUsuario->toPlainText(); }
+// The text as the Alignment Data tab shows it.
+QString text(TfmHyperCubo* w) {
+    w->ensureEditorText();
+    return w->reAlineacionUsuario->toPlainText();
+}
 
 } // namespace
 
@@ -112,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(w != first);
         QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1]"));
         QVERIFY(w->fileName.isEmpty());
-        QVERIFY(!w->textModified);
+        QVERIFY(!w->isTextModified());
         QVERIFY(text(w).startsWith(QStringLiteral("Imported from wrapped.fasta (FASTA, 3 sequences)\nBegin CODE\nseq1 AUGACC")));
         QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
         QCOMPARE(w->cbNombresAlineacion->count(), 3);
