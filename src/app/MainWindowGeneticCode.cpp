@@ -46,9 +46,8 @@ void TfmTessaron::buildGeneticCodeCommands() {
     cbGeneticCode->setToolTip(cbGeneticCode->currentText());
     row->addWidget(cbGeneticCode);
 
-    // In a narrow main window the group gives way first, so that the tab's
-    // other groups keep their room.
-    gbGeneticCode->setMinimumWidth(54);
+    // In a narrow main window the list gives way first, so that the tab's
+    // other groups keep their room; the group's title stays whole.
     // Before the stretch that ends the Display tab's row.
     if (auto* page = qobject_cast<QBoxLayout*>(tsDisplay->layout()))
         page->insertWidget(std::max(0, page->count() - 1), gbGeneticCode);

@@ -43,6 +43,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 TfmTessaron* fmTessaron = nullptr;
@@ -61,7 +62,8 @@ QToolButton* commandButton(QWidget* parent, const char* name, const QString& cap
     b->setIcon(Icons::forButton(QLatin1String(name)));
     b->setIconSize(QSize(20, 20));
     b->setFont(arialFont(9));
-    b->setMinimumSize(40, 36);
+    // Never narrower than its caption, which a crowded row would cut.
+    b->setMinimumSize(std::max(40, b->sizeHint().width()), 36);
     b->setAutoRaise(true);
     return b;
 }
@@ -72,7 +74,7 @@ QComboBox* listCombo(QWidget* parent, const char* name, const QString& placehold
     c->setPlaceholderText(placeholder);
     c->setToolTip(QStringLiteral("List of properties"));
     c->setFont(arialFont(11, true));
-    c->setMinimumWidth(130);
+    c->setMinimumWidth(120); // the placeholder whole
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
 }
@@ -194,7 +196,7 @@ void TfmTessaron::buildToolBar() {
         gbEjes->layout()->addWidget(c);
     GroupBox1 = group(tsDisplay, "GroupBox1", QStringLiteral(" Arrangements "));
     cbArreglos = listCombo(GroupBox1, "cbArreglos", QStringLiteral("Gray code arrangements"));
-    cbArreglos->setMinimumWidth(160);
+    cbArreglos->setMinimumWidth(120);
     GroupBox1->layout()->addWidget(cbArreglos);
     for (QWidget* g : std::initializer_list<QWidget*>{gbNodos, gbEjes, GroupBox1}) add(tsDisplay, g);
     finish(tsDisplay);

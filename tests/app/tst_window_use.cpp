@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,8 +27,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QStyleOptionComboBox>
 #include <QPlainTextEdit>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
@@ -43,9 +44,10 @@ QString fixture(const char* name) {
 }
 
 // The part of the widget that can be seen: its rectangle clipped by every
-// parent up to the work area, in its own coordinates.
-QRect seenPart(const QWidget* w) {
-    const QWidget* area = fmTessaron->mdiArea->viewport();
+// parent up to `area` (the work area unless told), in its own coordinates.
+QRect seenPart(const QWidget* w, const QWidget* area = nullptr) {
+    if (!area)
+        area = fmTessaron->mdiArea->viewport();
     QRect r = w->rect(); // in the coordinates of x as it goes up
     for (const QWidget* x = w; x != area; x = x->parentWidget()) {
         if (x->isWindow() || !x->parentWidget())
@@ -55,8 +57,8 @@ QRect seenPart(const QWidget* w) {
     return r.translated(-w->mapTo(area, QPoint(0, 0)));
 }
 
-bool wholeInView(const QWidget* w) {
-    return w->isVisibleTo(fmTessaron) && seenPart(w) == w->rect();
+bool wholeInView(const QWidget* w, const QWidget* area = nullptr) {
+    return w->isVisibleTo(fmTessaron) && seenPart(w, area) == w->rect();
 }
 
 // Checks that every visible control under `panel` is whole in view and not
@@ -175,6 +177,42 @@ private Q_SLOTS:
         AppFixture::idle();
         QCOMPARE(flow->rowCount(), 2);
         QVERIFY(w->modelImage->height() < imageHeight);
+    }
+
+    // Every page of the main window's tool bar at the restored size: each
+    // control whole in the window, buttons and group titles not cut.
+    void theToolBarPagesFitTheRestoredWindow() {
+        arrange(QSize(903, 633), 1, false);
+        QTabWidget* pages = fmTessaron->pcPrincipal;
+        QStringList faults;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            AppFixture::idle();
+            const QString where = pages->tabText(i).remove(QLatin1Char('&')) + QLatin1Char(' ');
+            int controls = 0;
+            for (QWidget* c : pages->widget(i)->findChildren<QWidget*>()) {
+                auto* group = qobject_cast<QGroupBox*>(c);
+                auto* button = qobject_cast<QAbstractButton*>(c);
+                if ((!group && !button && !qobject_cast<QComboBox*>(c)) || !c->isVisibleTo(fmTessaron))
+                    continue;
+                ++controls;
+                const QString name = where + c->objectName();
+                if (!wholeInView(c, fmTessaron))
+                    faults << name + QStringLiteral(" is cut off");
+                // A group's least size holds its title; a button's wanted one its caption.
+                else if (group && c->width() < c->minimumSizeHint().width())
+                    faults << name + QStringLiteral("'s title is cut (%1 of %2 px)")
+                                         .arg(c->width())
+                                         .arg(c->minimumSizeHint().width());
+                else if (button && c->width() < c->sizeHint().width())
+                    faults << name + QStringLiteral(" is squeezed (%1 of %2 px)")
+                                         .arg(c->width())
+                                         .arg(c->sizeHint().width());
+            }
+            if (controls == 0)
+                faults << where + QStringLiteral("has no controls");
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // ------------------------------------------------------------ the line selector
