@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -363,10 +364,47 @@ QString damagedSizes(const unsigned char* data, size_t size) {
     return QString();
 }
 
-// What the xlsx filter would pass over without a word: sheets that the
-// package names by absolute paths are never read, and cells holding their
-// own text (inline strings) read as empty. Such a workbook is taken as
-// unreadable rather than read in part and written back without its texts.
+quint32 crc32Of(const unsigned char* data, size_t size) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Each part's checksum and unpacked size, as the central directory lists
+// them (damagedSizes has checked that it can be walked).
+std::unordered_map<std::string, std::pair<quint32, quint64>> listedParts(const unsigned char* data,
+                                                                         size_t size) {
+    auto u16 = [&](size_t at) { return unsigned(data[at]) | unsigned(data[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    size_t end = size - 22;
+    while (!(data[end] == 'P' && data[end + 1] == 'K' && data[end + 2] == 5 && data[end + 3] == 6))
+        --end;
+    std::unordered_map<std::string, std::pair<quint32, quint64>> parts;
+    size_t at = u32(end + 16);
+    for (unsigned i = 0, entries = u16(end + 10); i < entries; ++i) {
+        const size_t nameLength = std::min<size_t>(u16(at + 28), end - std::min(end, at + 46));
+        parts[std::string(reinterpret_cast<const char*>(data + at + 46), nameLength)] = {u32(at + 16),
+                                                                                          u32(at + 24)};
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return parts;
+}
+
+// What the xlsx filter would pass over without a word: a part whose packed
+// data is damaged unpacks to zeros (which its XML parser is not ready for:
+// it ends the program), sheets that the package names by absolute paths are
+// never read, and cells holding their own text (inline strings) read as
+// empty. Such a workbook is taken as unreadable rather than read in part and
+// written back without its texts.
 QString unreadablePart(const unsigned char* data, size_t size) {
     orcus::zip_archive_stream_blob stream(data, size);
     orcus::zip_archive archive(&stream);
@@ -374,12 +412,19 @@ QString unreadablePart(const unsigned char* data, size_t size) {
     auto holds = [](const std::vector<unsigned char>& buffer, std::string_view what) {
         return std::search(buffer.begin(), buffer.end(), what.begin(), what.end()) != buffer.end();
     };
+    const auto listed = listedParts(data, size);
     std::vector<unsigned char> buffer;
     for (size_t i = 0; i < archive.get_file_entry_count(); ++i) {
         const std::string_view name = archive.get_file_entry_name(i);
+        const auto entry = listed.find(std::string(name));
+        const bool read = archive.read_file_entry(name, buffer);
+        if (entry == listed.end() || !read || buffer.size() < entry->second.second ||
+            crc32Of(buffer.data(), size_t(entry->second.second)) != entry->second.first)
+            return QStringLiteral("it is damaged (its part %1 does not unpack to what it should)")
+                .arg(fromUtf8(name));
         const bool relations = name == "xl/_rels/workbook.xml.rels";
         const bool sheet = name.starts_with("xl/worksheets/") && name.ends_with(".xml");
-        if ((!relations && !sheet) || !archive.read_file_entry(name, buffer))
+        if (!relations && !sheet)
             continue;
         if (relations && (holds(buffer, "Target=\"/") || holds(buffer, "Target='/")))
             return QStringLiteral("it names its sheets by absolute paths, which this reader "
@@ -542,11 +587,11 @@ std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& pat
     try {
         if (const QString sizes = damagedSizes(data, size_t(bytes.size())); !sizes.isEmpty())
             throw unreadable(sizes);
-        // Detection parses the package's list of parts, and may raise too.
-        if (!orcus::orcus_xlsx::detect(data, size_t(bytes.size())))
-            throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));
+        // Before detection, which parses the package's list of parts (and may raise too).
         if (const QString part = unreadablePart(data, size_t(bytes.size())); !part.isEmpty())
             throw unreadable(part);
+        if (!orcus::orcus_xlsx::detect(data, size_t(bytes.size())))
+            throw unreadable(QStringLiteral("it is not an Office Open XML workbook"));
         orcus::orcus_xlsx reader(&factory);
         reader.read_stream(std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::bad_alloc&) {
