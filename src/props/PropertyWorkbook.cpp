@@ -344,6 +344,10 @@ QString damagedSizes(const unsigned char* data, size_t size) {
         --end;
     }
     const quint64 entries = u16(end + 10), directorySize = u32(end + 12), directory = u32(end + 16);
+    // The zip reader walks as many parts as this disk claims: a count that
+    // differs from the total leads it past the directory, into sizes made of text.
+    if (u16(end + 4) != 0 || u16(end + 6) != 0 || u16(end + 8) != entries)
+        return damaged;
     if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directory == 0xFFFFFFFF)
         return QStringLiteral("it is a ZIP64 package, which this reader does not take");
     if (directory + directorySize > end)

@@ -208,6 +208,7 @@ private Q_SLOTS:
         QTest::newRow("inline strings (openpyxl)") << "openpyxl" << "inline strings";
         QTest::newRow("parts listed in another encoding") << "encoding" << "[Content_Types].xml does not unpack";
         QTest::newRow("a part claiming 4 GB") << "claims" << "claim sizes";
+        QTest::newRow("two counts of parts that differ") << "counts" << "claim sizes";
         QTest::newRow("a part's packed data damaged") << "packed" << "xl/worksheets/sheet1.xml does not unpack";
         QTest::newRow("too few rows") << "rows" << "64 rows";
         QTest::newRow("a codon twice") << "twice" << "AAA twice";
@@ -238,6 +239,8 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(fixture("content-types-in-another-encoding.xlsx"), file));
         } else if (kind == "claims") { // found by fuzz_workbook: 4 GB asked of memory
             QVERIFY(QFile::copy(fixture("part-claims-four-gigabytes.xlsx"), file));
+        } else if (kind == "counts") { // found by fuzz_workbook: 1.6 GB asked of memory
+            QVERIFY(QFile::copy(fixture("part-counts-differ.xlsx"), file));
         } else if (kind == "packed") { // found by fuzz_workbook: the sheet's parser ended the program
             QVERIFY(QFile::copy(fixture("part-data-damaged.xlsx"), file));
         } else {
