@@ -104,6 +104,40 @@ BENCHMARK(BM_FindNext)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Find Next down for the last 20 letters of the last data line: the find
+// text begins with a letter that stands at every fourth place of the text,
+// so most of the places are candidates that must be checked.
+void BM_FindNextCommonFirstLetter(benchmark::State& state) {
+    TfmHyperCubo* w = findWindow();
+    const bool matchCase = state.range(0) != 0;
+    QTextDocument* doc = w->reAlineacionUsuario->document();
+    const QTextBlock lastData = doc->lastBlock().previous().previous(); // before "End"
+    const QString what = lastData.text().right(20);
+    FindReplaceDialog* d = w->FindDialog1;
+    d->edFind->setText(what);
+    d->rbDown->setChecked(true);
+    d->cbMatchCase->setChecked(matchCase);
+    const int expected = lastData.position() + lastData.length() - 1 - 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectAt(w, 0);
+        state.ResumeTiming();
+        w->FindDialog1Find();
+        QCoreApplication::processEvents();
+    }
+    if (w->reAlineacionUsuario->textCursor().selectionStart() != expected)
+        state.SkipWithError("Find Next did not select the match");
+    state.SetBytesProcessed(state.iterations() * qint64(doc->characterCount()));
+    state.SetLabel("20 letters of ACGU, down to the last line, end to end with repaint");
+}
+BENCHMARK(BM_FindNextCommonFirstLetter)
+    ->ArgNames({"case"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The search alone over the same document, without the window.
 void BM_FindNextSearchOnly(benchmark::State& state) {
     TfmHyperCubo* w = findWindow();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 StringSearchLines::StringSearchLines(QStringView text) : m_text(text) {
     qsizetype start = 0;
     qsizetype position = 0;
@@ -54,7 +58,129 @@ bool searchable(QStringView what) {
     return !what.isEmpty() && !holdsLineBreak(what);
 }
 
+// Search in a line. A match can only begin where the first character of
+// the find text stands; without letter case, where it stands in either
+// case or where a character beyond ASCII stands (one may fold to it, as the
+// Kelvin sign folds to k). Those places are found eight at a time and each
+// is checked letter by letter, with Qt's case folding beyond ASCII, so the
+// result is the one QStringView::indexOf gives.
+
+bool asciiLetter(char16_t c) {
+    const char16_t lower = c | 0x20;
+    return lower >= u'a' && lower <= u'z';
+}
+
+// Whether n characters at s equal those at w, letter case not significant
+// unless matchCase.
+bool same(const char16_t* s, const char16_t* w, qsizetype n, bool matchCase) {
+    if (matchCase) return std::equal(s, s + n, w);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = s[i], y = w[i];
+        if (x == y) continue;
+        if ((x | y) < 0x80) {
+            if ((x | 0x20) != (y | 0x20) || !asciiLetter(x)) return false;
+            continue;
+        }
+        // Beyond ASCII, Qt's folding decides, for the whole match.
+        return QStringView(s, n).compare(QStringView(w, n), Qt::CaseInsensitive) == 0;
+    }
+    return true;
+}
+
+struct MatchStarts {
+    char16_t lower, upper;
+    char16_t high; // characters from here on can begin a match too (0: none)
+    MatchStarts(char16_t c, bool matchCase)
+        : lower(!matchCase && asciiLetter(c) ? char16_t(c | 0x20) : c),
+          upper(!matchCase && asciiLetter(c) ? char16_t(c & ~0x20) : c),
+          high(matchCase ? 0 : 0x80) {}
+    bool at(char16_t x) const { return x == lower || x == upper || (high && x >= high); }
+#if defined(__SSE2__)
+    // Two bits for each of the 8 characters at p that can begin a match.
+    unsigned mask(const char16_t* p) const {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(lower))),
+                                   _mm_cmpeq_epi16(v, _mm_set1_epi16(short(upper))));
+        if (high) {
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))),
+                                                  _mm_setzero_si128());
+            hit = _mm_or_si128(hit, _mm_xor_si128(ascii, _mm_set1_epi16(-1)));
+        }
+        return unsigned(_mm_movemask_epi8(hit));
+    }
+#endif
+};
+
+// The places where a match can begin, by its first two characters when the
+// second can be judged alone (it cannot be when it lies beyond ASCII and
+// letter case does not count: ASCII letters may fold to it).
+struct Candidates {
+    MatchStarts first, second;
+    bool two;
+    Candidates(QStringView what, bool matchCase)
+        : first(what[0].unicode(), matchCase),
+          second(what.size() > 1 ? what[1].unicode() : u'\0', matchCase),
+          two(what.size() > 1 && (matchCase || what[1].unicode() < 0x80)) {}
+    bool at(char16_t x) const { return first.at(x); }
+#if defined(__SSE2__)
+    // Reads the 8 characters at p, and the one after them when the find
+    // text is two or more characters long.
+    unsigned mask(const char16_t* p) const {
+        unsigned m = first.mask(p);
+        if (two && m) m &= second.mask(p + 1);
+        return m;
+    }
+#endif
+};
+
 } // namespace
+
+qsizetype indexIn(QStringView line, QStringView what, qsizetype from, bool matchCase) {
+    const qsizetype n = what.size();
+    if (n == 0 || (!matchCase && what[0].unicode() >= 0x80))
+        return line.indexOf(what, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    from = std::max<qsizetype>(0, from);
+    const qsizetype last = line.size() - n; // the last place a match can begin
+    const char16_t* s = line.utf16();
+    const char16_t* w = what.utf16();
+    const Candidates starts(what, matchCase);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    for (; i + 8 <= last + 1; i += 8) {
+        for (unsigned m = starts.mask(s + i); m;) {
+            const int k = __builtin_ctz(m) >> 1;
+            m &= ~(3u << (2 * k));
+            if (same(s + i + k, w, n, matchCase)) return i + k;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (starts.at(s[i]) && same(s + i, w, n, matchCase)) return i;
+    return -1;
+}
+
+qsizetype lastIndexIn(QStringView line, QStringView what, qsizetype from, bool matchCase) {
+    const qsizetype n = what.size();
+    if (n == 0 || (!matchCase && what[0].unicode() >= 0x80))
+        return line.lastIndexOf(what, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    qsizetype i = std::min(from, line.size() - n); // the last place a match can begin
+    const char16_t* s = line.utf16();
+    const char16_t* w = what.utf16();
+    const Candidates starts(what, matchCase);
+#if defined(__SSE2__)
+    // i ... i - 7 in one step: the 8 characters from i - 7.
+    for (; i >= 7; i -= 8) {
+        for (unsigned m = starts.mask(s + i - 7); m;) {
+            const int k = (31 - __builtin_clz(m)) >> 1;
+            m &= ~(3u << (2 * k));
+            if (same(s + i - 7 + k, w, n, matchCase)) return i - 7 + k;
+        }
+    }
+#endif
+    for (; i >= 0; --i)
+        if (starts.at(s[i]) && same(s + i, w, n, matchCase)) return i;
+    return -1;
+}
 
 bool isWholeWord(QStringView line, qsizetype column, qsizetype length) {
     auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
@@ -65,16 +191,17 @@ bool isWholeWord(QStringView line, qsizetype column, qsizetype length) {
 TextMatch findForward(SearchLines& text, QStringView what, qsizetype from, bool matchCase,
                       bool wholeWord) {
     if (!searchable(what) || from > text.length()) return {};
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     from = std::max<qsizetype>(0, from);
     qsizetype i = text.lineAt(from);
     qsizetype column = from - text.lineStart(i);
     for (; i < text.lineCount(); ++i, column = 0) {
         const QStringView line = text.line(i);
         if (column > line.size()) continue; // the start is on this line's break
-        qsizetype at = line.indexOf(what, column, cs);
-        while (at >= 0 && wholeWord && !isWholeWord(line, at, what.size()))
-            at = line.indexOf(what, at + 1, cs);
+        auto next = [&](qsizetype from) {
+            return indexIn(line, what, from, matchCase);
+        };
+        qsizetype at = next(column);
+        while (at >= 0 && wholeWord && !isWholeWord(line, at, what.size())) at = next(at + 1);
         if (at >= 0) return {text.lineStart(i) + at, i, at};
     }
     return {};
@@ -83,7 +210,6 @@ TextMatch findForward(SearchLines& text, QStringView what, qsizetype from, bool 
 TextMatch findBackward(SearchLines& text, QStringView what, qsizetype from, bool matchCase,
                        bool wholeWord) {
     if (!searchable(what) || from < 0) return {};
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     from = std::min(from, text.length());
     qsizetype i = text.lineAt(from);
     qsizetype column = from - text.lineStart(i);
@@ -93,7 +219,7 @@ TextMatch findBackward(SearchLines& text, QStringView what, qsizetype from, bool
         const qsizetype last = line.size() - what.size();
         qsizetype limit = column < 0 ? last : std::min(column, last);
         while (limit >= 0) {
-            const qsizetype at = line.lastIndexOf(what, limit, cs);
+            const qsizetype at = lastIndexIn(line, what, limit, matchCase);
             if (at < 0) break;
             if (!wholeWord || isWholeWord(line, at, what.size()))
                 return {text.lineStart(i) + at, i, at};

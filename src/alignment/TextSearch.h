@@ -76,6 +76,13 @@ TextMatch findBackward(SearchLines& text, QStringView what, qsizetype from, bool
 // digit or underscore just before or just after it.
 bool isWholeWord(QStringView line, qsizetype column, qsizetype length);
 
+// The first match of `what` in a line beginning at `from` or later, or -1:
+// what QStringView::indexOf gives, found faster (without letter case, when
+// the find text begins with an ASCII character). lastIndexIn: the last
+// match beginning at `from` or before (from >= 0).
+qsizetype indexIn(QStringView line, QStringView what, qsizetype from, bool matchCase);
+qsizetype lastIndexIn(QStringView line, QStringView what, qsizetype from, bool matchCase);
+
 // A line with every occurrence of `what` (letter case significant) replaced,
 // scanning on from the end of each replacement, so that a replacement that
 // holds the find text ends. An empty `what` replaces nothing. The count of

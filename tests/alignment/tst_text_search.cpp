@@ -169,6 +169,41 @@ private Q_SLOTS:
         }
     }
 
+    // The line search against Qt's own, with and without letter case, on
+    // generated lines long enough for several blocks of eight, with letters
+    // beyond ASCII that fold to ASCII ones (Kelvin sign, long s) and ones
+    // that do not.
+    void theLineSearchAgreesWithQt() {
+        QRandomGenerator random(23);
+        const QString letters = QStringLiteral("aAkKsS-\u212A\u017F\u00E9\u00C9");
+        for (int round = 0; round < 4000; ++round) {
+            QString line;
+            const int length = random.bounded(40);
+            for (int k = 0; k < length; ++k) line += letters[random.bounded(letters.size())];
+            QString what;
+            const int whatLength = 1 + random.bounded(3);
+            for (int k = 0; k < whatLength; ++k) what += letters[random.bounded(letters.size())];
+            const bool matchCase = random.bounded(2);
+            const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            for (qsizetype from = 0; from <= line.size(); ++from) {
+                const qsizetype forward = TextSearch::indexIn(line, what, from, matchCase);
+                const qsizetype qtForward = QStringView(line).indexOf(what, from, cs);
+                const qsizetype backward = TextSearch::lastIndexIn(line, what, from, matchCase);
+                const qsizetype qtBackward = QStringView(line).lastIndexOf(what, from, cs);
+                if (forward != qtForward || backward != qtBackward)
+                    QFAIL(qPrintable(QStringLiteral("line '%1' find '%2' case %3 from %4: %5 and "
+                                                    "%6, Qt says %7 and %8")
+                                         .arg(line, what)
+                                         .arg(matchCase)
+                                         .arg(from)
+                                         .arg(forward)
+                                         .arg(backward)
+                                         .arg(qtForward)
+                                         .arg(qtBackward)));
+            }
+        }
+    }
+
     void replaceAll_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("what");
