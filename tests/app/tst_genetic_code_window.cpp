@@ -209,6 +209,28 @@ private Q_SLOTS:
         QCOMPARE(r.nodeLabel(vertexOf(codon)), label);
     }
 
+    // Edge values of an amino-acid property take the code's amino acids at
+    // both ends: the masses of UGA and UGG added.
+    void edgeValuesUnderACode_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("sum");
+        QTest::newRow("stop and Trp in 1") << 1 << 186.21;
+        QTest::newRow("Trp and Trp in 2") << 2 << 372.42;
+        QTest::newRow("Gly and Trp in 25") << 25 << 57.05 + 186.21;
+    }
+    void edgeValuesUnderACode() {
+        QFETCH(int, id);
+        QFETCH(double, sum);
+        fmTessaron->GeneticCode1Click(id);
+        const nxCodon& uga = w->codons[size_t(vertexOf(QStringLiteral("UGA")))];
+        int slot = -1;
+        for (int k = 0; k < 6; ++k)
+            if (uga.GetNeighbour(k) && uga.GetNeighbour(k)->name() == QLatin1String("UGG")) slot = k;
+        QVERIFY(slot >= 0);
+        const QString value = w->table().EdgeValue(uga, slot, EdgeSpec::build(7, 1, false));
+        QCOMPARE(value.trimmed().toDouble(), sum);
+    }
+
     // In an amino-acid alignment the current letter lights the codons the
     // window's code gives it.
     void lightingUnderACode_data() {
