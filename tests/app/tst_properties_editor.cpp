@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -503,6 +504,35 @@ private Q_SLOTS:
         fmPropiedades->asgPropiedades->setCurrentIndex(model()->index(9, 3));
         QCOMPARE(fmPropiedades->sgGrayCode->currentRow(), 9);
         QCOMPARE(fmPropiedades->sgGrayCode->item(9, 0)->text(), QStringLiteral("001001"));
+    }
+
+    // In a small window each label stands beside its row, and the table
+    // scrolls to its last row although its horizontal bar takes room the
+    // label list, scrolled with it, does not have.
+    void theLabelsStayBesideTheirRowsWhenScrolled() {
+        start();
+        fmPropiedades->showNormal();
+        fmPropiedades->resize(700, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(fmPropiedades));
+        QTableView* table = fmPropiedades->asgPropiedades;
+        QTableWidget* labels = fmPropiedades->sgGrayCode;
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        auto top = [](QTableView* view, int row) {
+            return view->viewport()->mapToGlobal(QPoint(0, view->rowViewportPosition(row))).y();
+        };
+        for (const int end : {0, table->verticalScrollBar()->maximum()}) {
+            table->verticalScrollBar()->setValue(end);
+            QCoreApplication::processEvents();
+            QCOMPARE(table->verticalScrollBar()->value(), end); // the labels do not hold it back
+            for (const int y : {1, table->viewport()->height() - 2}) {
+                const int row = table->rowAt(y);
+                QVERIFY(row >= 0);
+                QCOMPARE(top(labels, row), top(table, row));
+            }
+        }
+        // The last row is wholly in view.
+        QCOMPARE(table->rowViewportPosition(63) + table->rowHeight(63), table->viewport()->height());
+        fmPropiedades->hide();
     }
 
     void aDamagedFileAtStartIsKeptAsideAndSaid() {
