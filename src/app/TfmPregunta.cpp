@@ -17,8 +17,10 @@ constexpr int Margin = 16;
 constexpr int ButtonsWidth = 345; // the row of the three buttons, margins included
 
 // The text broken into lines no wider than `width`: at blanks where it can,
-// anywhere inside a word too long for a line (a long line name, say).
-QString wrapped(const QString& text, const QFont& font, int width) {
+// anywhere inside a word too long for a line (a long line name, say). Of more
+// than `maximumLines` lines, the first and the last ones are kept around a
+// line "…".
+QString wrapped(const QString& text, const QFont& font, int width, int maximumLines) {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
@@ -33,6 +35,12 @@ QString wrapped(const QString& text, const QFont& font, int width) {
         layout.endLayout();
         if (paragraph.isEmpty())
             lines.append(QString());
+    }
+    if (lines.size() > maximumLines) {
+        const qsizetype last = (maximumLines - 1) / 2;
+        const qsizetype first = maximumLines - 1 - last;
+        lines = lines.mid(0, first) + QStringList(QStringLiteral("\u2026")) +
+                lines.mid(lines.size() - last);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -99,7 +107,7 @@ void TfmPregunta::fitToMessage() {
     int width = std::clamp(natural + 2 * Margin, ButtonsWidth, MaximumWidth);
     if (!cbNoMostrar->isHidden())
         width = std::clamp(cbNoMostrar->sizeHint().width() + 2 * Margin, width, MaximumWidth);
-    m_message.setText(wrapped(m_text, font, width - 2 * Margin - 1));
+    m_message.setText(wrapped(m_text, font, width - 2 * Margin - 1, MaximumLines));
     int y = Margin + lbLetreroT->height() + 1;
     if (!cbNoMostrar->isHidden()) {
         y += 12;

@@ -9,7 +9,9 @@ class QPushButton;
 
 // The question dialog: a title, an embossed message and up to three buttons.
 // Cancel gives 1, Yes 2, No 3; the close box gives 2 as well. The dialog
-// grows to show the whole message, wrapped.
+// grows to show the whole message, wrapped; a message of more lines than
+// MaximumLines (a line name of thousands of letters) shows its beginning and
+// its end around a "…", so the buttons stay on the screen.
 class TfmPregunta : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
 
     // The widest the dialog grows before it wraps the message.
     static constexpr int MaximumWidth = 520;
+    // The most lines of message the dialog shows.
+    static constexpr int MaximumLines = 16;
 
     QLabel* lbLetreroS = nullptr;
     QLabel* lbLetreroT = nullptr;

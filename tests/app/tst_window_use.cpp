@@ -458,6 +458,37 @@ private Q_SLOTS:
         }
     }
 
+    // A line name of thousands of letters: the dialog shows the message's
+    // beginning and end, and its box and button stay on a small screen.
+    void aVeryLongMessageKeepsTheButtonsOnTheScreen() {
+        const QString name = QString(20000, QLatin1Char('x'));
+        const QString message = QStringLiteral("The simbol: V  at position:1  in ") + name +
+                                QStringLiteral(" was ignored. It represents lose of data.");
+        fmPregunta->SetQuestion(QStringLiteral("Data error!"), message, false, true, false);
+        fmPregunta->SetCheckBox(DataErrorMessages::checkBoxCaption());
+        QCOMPARE(fmPregunta->message(), message);
+        const QStringList lines = fmPregunta->lbLetreroT->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), TfmPregunta::MaximumLines);
+        // Its beginning and its end, letter for letter, around the one "…".
+        const qsizetype cut = lines.indexOf(QStringLiteral("\u2026"));
+        QVERIFY(cut > 0 && lines.count(QStringLiteral("\u2026")) == 1);
+        const auto letters = [](QStringList part) {
+            return part.join(QString()).remove(QLatin1Char(' '));
+        };
+        const QString plain = QString(message).remove(QLatin1Char(' '));
+        QVERIFY(plain.startsWith(letters(lines.mid(0, cut))));
+        QVERIFY(plain.endsWith(letters(lines.mid(cut + 1))));
+        QVERIFY(letters(lines.mid(cut + 1)).endsWith(QStringLiteral("loseofdata.")));
+        QCOMPARE(fmPregunta->lbLetreroS->text(), fmPregunta->lbLetreroT->text());
+        QVERIFY2(fmPregunta->height() <= 480, qPrintable(QString::number(fmPregunta->height())));
+        const QRect dialog = fmPregunta->rect();
+        QVERIFY(dialog.contains(fmPregunta->lbLetreroT->geometry()));
+        QVERIFY(fmPregunta->cbNoMostrar->y() > fmPregunta->lbLetreroT->geometry().bottom());
+        QVERIFY(dialog.contains(fmPregunta->cbNoMostrar->geometry()));
+        QVERIFY(fmPregunta->sbSi->y() > fmPregunta->cbNoMostrar->geometry().bottom());
+        QVERIFY(dialog.contains(fmPregunta->sbSi->geometry()));
+    }
+
     void aTickedBoxCountsTheRestOfTheParse_data() {
         QTest::addColumn<int>("tickAt"); // 0: never
         QTest::addColumn<int>("shown");
