@@ -86,20 +86,26 @@ int checkControls(TfmHyperCubo* w, QWidget* panel, const QString& where) {
     return controls;
 }
 
-// Gives the main window its restored size and opens more work windows.
-void arrange(QSize mainSize, int windows, bool sideBySide) {
+enum class Tiling { None, SideBySide, OneAboveAnother };
+
+// Gives the main window its restored size, opens more work windows and tiles them.
+void arrange(QSize mainSize, int windows, Tiling tiling = Tiling::None) {
     fmTessaron->showNormal();
     fmTessaron->resize(mainSize);
     for (int i = 1; i < windows; ++i) fmTessaron->New1Click();
     AppFixture::idle();
-    if (sideBySide)
+    if (tiling == Tiling::SideBySide)
         fmTessaron->Vertical1Click();
+    else if (tiling == Tiling::OneAboveAnother)
+        fmTessaron->Horizontal1Click();
     AppFixture::idle();
 }
 
 TfmHyperCubo* f_active() { return fmTessaron->activeWorkWindow(); }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Tiling)
 
 class TestWindowUse : public QObject {
     Q_OBJECT
@@ -115,17 +121,20 @@ private Q_SLOTS:
     void everyControlStaysWithinReach_data() {
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<int>("windows");
-        QTest::addColumn<bool>("sideBySide");
-        QTest::newRow("restored 903 x 633, maximised work window") << QSize(903, 633) << 1 << false;
-        QTest::newRow("two side by side on 1920") << QSize(1920, 1050) << 2 << true;
-        QTest::newRow("three side by side on 1920") << QSize(1920, 1050) << 3 << true;
-        QTest::newRow("maximised on 1600") << QSize(1600, 1000) << 1 << false;
+        QTest::addColumn<Tiling>("tiling");
+        QTest::newRow("restored 903 x 633, maximised work window")
+            << QSize(903, 633) << 1 << Tiling::None;
+        QTest::newRow("two side by side on 1920") << QSize(1920, 1050) << 2 << Tiling::SideBySide;
+        QTest::newRow("three side by side on 1920") << QSize(1920, 1050) << 3 << Tiling::SideBySide;
+        QTest::newRow("three one above another on 1920")
+            << QSize(1920, 1050) << 3 << Tiling::OneAboveAnother;
+        QTest::newRow("maximised on 1600") << QSize(1600, 1000) << 1 << Tiling::None;
     }
     void everyControlStaysWithinReach() {
         QFETCH(QSize, mainSize);
         QFETCH(int, windows);
-        QFETCH(bool, sideBySide);
-        arrange(mainSize, windows, sideBySide);
+        QFETCH(Tiling, tiling);
+        arrange(mainSize, windows, tiling);
         const QList<TfmHyperCubo*> all = fmTessaron->workWindows();
         QCOMPARE(all.size(), windows);
         for (TfmHyperCubo* w : all) {
@@ -166,7 +175,7 @@ private Q_SLOTS:
     }
 
     void aWideWindowKeepsThePanelOnOneRow() {
-        arrange(QSize(1600, 1000), 1, false);
+        arrange(QSize(1600, 1000), 1);
         TfmHyperCubo* w = f->window();
         auto* flow = dynamic_cast<FlowLayout*>(w->pnAnalisis->layout());
         QVERIFY(flow);
@@ -182,7 +191,7 @@ private Q_SLOTS:
     // Every page of the main window's tool bar at the restored size: each
     // control whole in the window, buttons and group titles not cut.
     void theToolBarPagesFitTheRestoredWindow() {
-        arrange(QSize(903, 633), 1, false);
+        arrange(QSize(903, 633), 1);
         QTabWidget* pages = fmTessaron->pcPrincipal;
         QStringList faults;
         for (int i = 0; i < pages->count(); ++i) {
@@ -372,7 +381,7 @@ private Q_SLOTS:
     }
     void cascadedWindowsHaveAUsefulSize() {
         QFETCH(int, windows);
-        arrange(QSize(1920, 1050), windows, false);
+        arrange(QSize(1920, 1050), windows);
         TfmHyperCubo* active = f->window();
         fmTessaron->Cascade1Click();
         AppFixture::idle();
