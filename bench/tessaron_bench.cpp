@@ -6,6 +6,7 @@
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
+#include "alignment/TextBytes.h"
 #include "alignment/TextLines.h"
 #include "app/DocumentLines.h"
 #include "app/ModelImage.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -179,6 +182,53 @@ void BM_ParseAlignmentBytes(benchmark::State& state) {
     state.SetLabel("10000 lines x 10000 letters from the bytes, bytes = letters");
 }
 BENCHMARK(BM_ParseAlignmentBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A file as Open takes it: read from disk (page cache warm) with its
+// encoding found, then parsed from the bytes. Arguments: lines, letters a
+// line, line end (0 CR LF, 1 CR, 2 LF); one line of 64 Mi letters shows that
+// a long line costs what the same letters in short lines cost.
+void BM_ReadAndParseFile(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    const int letters = int(state.range(1));
+    static const char* const ends[] = {"\r\n", "\r", "\n"};
+    const char* end = ends[state.range(2)];
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("read-%1x%2-%3.txt")
+                                             .arg(lines).arg(letters).arg(state.range(2)));
+    if (!QFileInfo::exists(path)) {
+        QByteArray bytes = GeneratedAlignment(lines, letters).text().toLatin1();
+        bytes.replace('\n', end);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the alignment file");
+            return;
+        }
+    }
+    qint64 positions = 0;
+    for (auto _ : state) {
+        const ByteText text(TextBytes::read(path));
+        ByteLines byteLines = text.lines();
+        const ParsedAlignment parsed = AlignmentParser::parse(byteLines, {});
+        positions = parsed.positionCount;
+        benchmark::DoNotOptimize(positions);
+    }
+    if (positions != letters)
+        state.SkipWithError("the parse did not give the expected length");
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.SetLabel(std::to_string(lines) + " lines x " + std::to_string(letters) + " letters, " +
+                   (state.range(2) == 0 ? "CR LF" : state.range(2) == 1 ? "CR" : "LF"));
+}
+BENCHMARK(BM_ReadAndParseFile)
+    ->ArgNames({"lines", "letters", "end"})
+    ->Args({10000, 10000, 0})
+    ->Args({10000, 10000, 1})
+    ->Args({1000000, 100, 0})
+    ->Args({2, 50000000, 0})
+    ->Args({1, 64 << 20, 0})
+    ->UseRealTime() // the file is read on a few threads
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
