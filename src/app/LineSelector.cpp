@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <array>
 #include <cmath>
@@ -50,6 +51,8 @@ constexpr int CapCharacters = 40;
 } // namespace
 
 LineSelector::LineSelector(QWidget* parent) : QComboBox(parent) {
+    m_names = new QStringListModel(this);
+    setModel(m_names);
     setStyle(listedComboStyle());
     setItemDelegate(new RoomyRows(this));
     // The list may have been made under the other habit, without a scroll bar.
@@ -67,6 +70,11 @@ int LineSelector::widthCap() const {
     option.initFrom(this);
     const QSize text(textWidthForCap(), fontMetrics().height());
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
+}
+
+void LineSelector::setNames(const QStringList& names) {
+    m_names->setStringList(names);
+    fitToNames(names);
 }
 
 void LineSelector::fitToNames(const QStringList& names) {

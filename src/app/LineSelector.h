@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class QStringListModel;
+
 // The line selector of a work window's panel: as wide as its longest name up
 // to a cap (the names of real sequences run long), the current name in full
 // as its tool tip, and a dropped-down list of at most its maximum visible
@@ -12,6 +14,11 @@ public:
 
     // The widest the selector grows, in pixels.
     int widthCap() const;
+    // The names become the items, and the selector as wide as the widest of
+    // them needs (fitToNames). The list is kept as one shared list of
+    // strings, not an item object each, so a million names take little time
+    // and memory.
+    void setNames(const QStringList& names);
     // Makes the selector as wide as the widest of the names needs, up to the
     // cap; call it whenever the items change.
     void fitToNames(const QStringList& names);
@@ -30,4 +37,5 @@ private:
     int textWidthForCap() const;
 
     int m_textWidth = 0; // of the widest name, at most the cap's
+    QStringListModel* m_names = nullptr;
 };

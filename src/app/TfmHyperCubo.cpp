@@ -687,11 +687,7 @@ void TfmHyperCubo::ParseAlignment() {
     const bool any = !parsed.lineSequences.empty();
     {
         const QSignalBlocker block(cbNombresAlineacion);
-        cbNombresAlineacion->setUpdatesEnabled(false);
-        cbNombresAlineacion->clear();
-        cbNombresAlineacion->addItems(parsed.lineNames);
-        cbNombresAlineacion->fitToNames(parsed.lineNames);
-        cbNombresAlineacion->setUpdatesEnabled(true);
+        cbNombresAlineacion->setNames(parsed.lineNames);
     }
     alignment.applyParse(std::move(parsed));
     {
