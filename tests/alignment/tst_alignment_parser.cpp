@@ -1,4 +1,6 @@
 #include "alignment/AlignmentParser.h"
+#include "alignment/ByteText.h"
+#include "alignment/TextBytes.h"
 #include "alignment/TextLines.h"
 
 #include <QTest>
@@ -10,8 +12,12 @@ struct ParseRun {
     QStringList messages;
 };
 
+// The text as a file's bytes, read as Open reads them.
+ByteText asOpened(const QString& text) { return ByteText(TextBytes::fromBytes(text.toUtf8())); }
+
 ParseRun run(const QString& text) {
-    StringLines lines(text);
+    const ByteText bytes = asOpened(text);
+    ByteLines lines = bytes.lines();
     ParseRun r;
     r.result = AlignmentParser::parse(lines, [&](const DataError& e) {
         QCOMPARE(e.title(), QStringLiteral("Data error!"));
@@ -51,10 +57,12 @@ private Q_SLOTS:
     void splitsLines() {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        StringLines l(text);
+        const ByteText bytes = asOpened(text);
+        ByteLines l = bytes.lines();
         QStringList got;
-        for (qsizetype i = 0; i < l.count(); ++i) got << l.line(i).toString();
+        for (qsizetype i = 0; l.has(i); ++i) got << l.decode(i, l.line(i));
         QCOMPARE(got, lines);
+        QCOMPARE(l.count(), lines.size());
     }
 
     void workedExample() {
@@ -225,7 +233,8 @@ private Q_SLOTS:
     }
 
     void parsesWithoutErrorHandler() {
-        StringLines lines(u"begin code\nS1 AxUG\nend");
+        const ByteText bytes = asOpened(QStringLiteral("begin code\nS1 AxUG\nend"));
+        ByteLines lines = bytes.lines();
         const ParsedAlignment p = AlignmentParser::parse(lines, {});
         QCOMPARE(sequencesOf(p), QStringList{"AUG"});
     }
