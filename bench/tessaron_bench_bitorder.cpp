@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 
 namespace {
 
@@ -170,6 +171,30 @@ void BM_ReorderLogic(benchmark::State& state) {
     state.SetLabel("the grouping alone");
 }
 BENCHMARK(BM_ReorderLogic)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The grouping and the search alone with the work window reading its codons
+// under NCBI's code `code` (1 the standard code, 2 the vertebrate
+// mitochondrial, whose search reads the neighbour table computed from it).
+void BM_ReorderAndSearchUnderCode(benchmark::State& state) {
+    if (!ready(state)) return;
+    window->setGeneticCode(int(state.range(0)));
+    int column = 0;
+    for (auto _ : state) {
+        column = column % Letters + 1;
+        fmOrdenPorBits->analysis.reorder(column);
+        benchmark::DoNotOptimize(NeighbourSequence::FindSequence(fmOrdenPorBits->analysis, column,
+                                                                 fmOrdenPorBits->noise));
+    }
+    window->setGeneticCode(1);
+    state.SetLabel("reorder and search of one column, code " + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_ReorderAndSearchUnderCode)
+    ->ArgName("code")
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);
