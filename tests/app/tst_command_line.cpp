@@ -317,6 +317,15 @@ private Q_SLOTS:
         QCOMPARE(QImage(unmarked), QImage(plain));
         QVERIFY(QImage(mito) != QImage(plain));
         QVERIFY(QImage(marked) != QImage(mito));
+        // A vector figure carries the marks and the code's labels too.
+        const QString figure = path(QStringLiteral("code-2-marked.svg"));
+        const Run svg = tessaron(QStringList{"--export-image", figure, "--genetic-code", "2", "--show-changes"} + shown);
+        QVERIFY2(svg.code == 0, qPrintable(svg.err));
+        QFile f(figure);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY(content.contains("#00963c"));
+        QVERIFY(content.contains("UGA  W"));
 
         const Run r = tessaron({"--export-image", plain, "--genetic-code", "7"});
         QCOMPARE(r.code, 2);
