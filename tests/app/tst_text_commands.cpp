@@ -295,6 +295,33 @@ private Q_SLOTS:
         QCOMPARE(f->seam.questions.size(), 3);
     }
 
+    // An opened file stays bytes until the editor is needed: each command
+    // first puts the text into the editor and then works on it.
+    void theCommandsWorkOnATextStillHeldAsBytes() {
+        const QByteArray bytes = Text.toUtf8();
+        w->loadTextBytes(bytes);
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
+        find(w->FindDialog1, QStringLiteral("GCU"));
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsAlineacion);
+        QCOMPARE(selectionStart(), 16);
+        QCOMPARE(selected(), QStringLiteral("GCU"));
+        QCOMPARE(text(), Text);
+
+        w->loadTextBytes(bytes);
+        w->ReplaceDialog1->edFind->setText(QStringLiteral("AUG"));
+        w->ReplaceDialog1->edReplace->setText(QStringLiteral("x"));
+        QTest::mouseClick(w->ReplaceDialog1->btReplaceAll, Qt::LeftButton);
+        QCOMPARE(text(), QStringLiteral("Begin CODE\nA xGCUx\nB GCUxAAA\nEnd\n"));
+        QVERIFY(w->isTextModified());
+        QTest::mouseClick(w->sbUndo, Qt::LeftButton);
+        QCOMPARE(text(), Text);
+
+        w->loadTextBytes(bytes);
+        QTest::mouseClick(w->sbSelAll, Qt::LeftButton);
+        QTest::mouseClick(w->sbCopy, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), Text);
+    }
+
     // ------------------------------------------------------------ positions
 
     // The document's lines against the same text held as a string.
