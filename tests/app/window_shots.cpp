@@ -4,7 +4,8 @@
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
 //                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu] [--properties]
-//                [--text-tab] [--defining] [--import FILE]
+//                [--text-tab] [--defining] [--import FILE] [--format] [--about]
+//                [--replace TEXT]
 //
 // --main gives the main window its restored size (centred) instead of the
 // maximised one; --open loads a file into every work window; --dialog takes
@@ -15,8 +16,11 @@
 // editor as Custom > Properties shows it, --text-tab on the Alignment Data
 // tab, --defining with the amino-acid definition shown, --import with FILE
 // imported by File > Import into a new window (with --dialog, of the
-// import's choices).
+// import's choices). --format shows the format help beside the program,
+// --about the about box, --replace the replace dialog beside the text with
+// TEXT found by Find Next.
 
+#include "app/FindReplaceDialog.h"
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmImportar.h"
@@ -30,6 +34,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -106,6 +111,8 @@ int main(int argc, char** argv) {
     QString arrange = QStringLiteral("max"), open;
     ShotSeam seam;
     bool popup = false, windowMenu = false, properties = false, textTab = false, defining = false;
+    bool format = false, about = false;
+    QString replace;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
@@ -136,6 +143,13 @@ int main(int argc, char** argv) {
             textTab = true;
         } else if (a == QLatin1String("--defining")) {
             defining = true;
+        } else if (a == QLatin1String("--format")) {
+            format = true;
+        } else if (a == QLatin1String("--about")) {
+            about = seam.shootDialog = true;
+        } else if (a == QLatin1String("--replace")) {
+            replace = v;
+            ++i;
         } else if (a == QLatin1String("--import")) {
             seam.importFile = QFileInfo(v).absoluteFilePath();
             ++i;
@@ -197,6 +211,16 @@ int main(int argc, char** argv) {
     }
     if (properties)
         fmTessaron->Properties1Click();
+    if (!replace.isEmpty())
+        if (TfmHyperCubo* w = fmTessaron->activeWorkWindow()) {
+            w->sbReplaceClick();
+            w->ReplaceDialog1->edFind->setText(replace);
+            w->ReplaceDialog1Find();
+        }
+    if (format)
+        fmTessaron->Format1Click();
+    if (about)
+        fmTessaron->About1Click();
     if (!shotTaken)
         shoot();
     Startup::destroyForms();
