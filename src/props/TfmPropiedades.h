@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -86,10 +87,13 @@ public:
     QPoint currentCell() const;
     void setCurrentCell(int column, int row);
 
-    // The title-bar close box and Escape.
+    // The title-bar close box.
     void reject() override;
 
 protected:
+    // Escape does not close the editor: pressed once more after leaving a
+    // cell it would throw away every unsaved edit.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -332,6 +332,35 @@ private Q_SLOTS:
         QCOMPARE(nameAt(w, 4), QStringLiteral("AAA"));
     }
 
+    // Escape ends a cell's editing; pressed once more it does not throw the
+    // edits away as the close box would.
+    void escapeKeepsTheEditorAndItsEdits() {
+        start();
+        fmPropiedades->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fmPropiedades));
+        QTableView* table = fmPropiedades->asgPropiedades;
+        table->setFocus();
+        fmPropiedades->setCurrentCell(7, 1);
+        table->edit(table->currentIndex());
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != table);
+        QTest::keyClicks(editor, "130.5");
+        QTest::keyClick(editor, Qt::Key_Enter);
+        QCoreApplication::processEvents(); // the view takes the text in a queued call
+        QCOMPARE(cell(7, 1), QStringLiteral("130.5"));
+        table->edit(table->currentIndex());
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // leaves the cell
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(fmPropiedades->isVisible());
+        QCOMPARE(cell(7, 1), QStringLiteral("130.5"));
+        QVERIFY(fmPropiedades->hasUnsavedChanges());
+        fmPropiedades->hide();
+    }
+
     void columnsFromTwoOnMoveWithTheirData() {
         start();
         QHeaderView* header = fmPropiedades->asgPropiedades->horizontalHeader();
