@@ -229,6 +229,21 @@ private Q_SLOTS:
         QCOMPARE(codonCell(1), QStringLiteral("AAA"));
     }
 
+    // An opened file is still the file's bytes: the table goes after them.
+    void copyColumsAfterATextHeldAsBytes() {
+        w->loadTextBytes(Amino.toUtf8());
+        QTest::mouseClick(w->cbAnalizarAmino, Qt::LeftButton);
+        QVERIFY(w->cbAnalizarAmino->isChecked());
+        w->sbSiguienteClick();
+        w->aminoCodeModel->setCodon(2, QStringLiteral("AAC"));
+        QTest::mouseClick(w->sbCopiarAnalisis, Qt::LeftButton);
+        QCOMPARE(w->alignment.alignmentKind(), 2);
+        QVERIFY(w->cbAnalizarAmino->isChecked());
+        QCOMPARE(f->text(w).split(QLatin1Char('\n')).mid(5),
+                 QStringList({"", "", "-----  Analyzed column:  [2]  -----", "AMINO  CODON",
+                              "  K    ", "  N    AAC", "  -    ", "", ""}));
+    }
+
     void anEditHidesThePanel() {
         startDefining();
         f->setText(w, QStringLiteral("Begin AMINO\nA1 K\nEnd\n"));
