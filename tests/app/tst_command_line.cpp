@@ -379,6 +379,29 @@ private Q_SLOTS:
     // ------------------------------------------------------------ bit order
 
     // The README's example: reorder by a column, find two sequences, save.
+    // The bit-order actions read the codons with the code picked before them:
+    // under code 2 AGA and AGG are stops, so R loses t as a neighbour and W goes first.
+    void bitOrderActionsFollowTheCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("order");
+        QTest::newRow("standard") << "1" << QByteArray("L1 \t R\r\nL2 \t W\r\nL3 \t t\r\n");
+        QTest::newRow("vertebrate mitochondrial") << "2" << QByteArray("L2 \t W\r\nL1 \t R\r\nL3 \t t\r\n");
+    }
+    void bitOrderActionsFollowTheCode() {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, order);
+        const QString file = alignment("Begin AMINO\r\nL1 R\r\nL2 W\r\nL3 t\r\nEnd\r\n");
+        const QString saved = path(QStringLiteral("coded-%1.txt").arg(code));
+        const Run r = tessaron({"--genetic-code", code, "--open", file, "--bit-order", "1", "--copy-order",
+                                "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        const QByteArray report = QByteArray("=====  Order according to the column: 1  =====\r\n") + order;
+        QVERIFY2(text.contains(report), text.constData());
+    }
+
     void bitOrderActionsWriteTheirReports() {
         const QString file = alignment("Begin AMINO\r\nL1 KAE\r\nL2 EAE\r\nL3 -AE\r\nL4 DAD\r\nL5 EAW\r\n"
                                        "L6 EA-\r\nL7 EAK\r\nEnd\r\n");
