@@ -7,6 +7,7 @@
 #include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/ModelImage.h"
+#include "app/PrinterOutput.h"
 #include "app/TfmAcercaDe.h"
 #include "app/TfmColoresCubo.h"
 #include "app/TfmFormato.h"
@@ -688,21 +689,22 @@ void TfmTessaron::Print1Click() {
     if (!w->modelCanvas)
         return;
     const QImage picture = w->modelCanvas->image();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw TessaronError(QStringLiteral("Printing failed: the printer could not be started"));
-    const float pw = float(printer.width()), ph = float(printer.height());
-    const float s = pw / float(picture.width());
-    const float b = float(picture.width()) * s;
-    const float c = float(picture.height()) * s * 1.2f;
-    const int left = int(std::trunc(pw * 0.5f - (b * 0.5f + 20.0f)));
-    const int top = int(std::trunc(ph * 0.5f - (c * 0.5f + 23.0f)));
-    const int right = int(std::trunc(b - 20.0f));
-    // The bottom edge matches the top edge's placement: top + c.
-    const int bottom = int(std::trunc(float(top) + c));
-    painter.drawImage(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), picture);
-    if (!painter.end())
-        throw TessaronError(QStringLiteral("Printing failed"));
+    PrinterOutput::print(printer, [&](QPagedPaintDevice& page) {
+        QPainter painter;
+        if (!painter.begin(&page))
+            return false;
+        const float pw = float(page.width()), ph = float(page.height());
+        const float s = pw / float(picture.width());
+        const float b = float(picture.width()) * s;
+        const float c = float(picture.height()) * s * 1.2f;
+        const int left = int(std::trunc(pw * 0.5f - (b * 0.5f + 20.0f)));
+        const int top = int(std::trunc(ph * 0.5f - (c * 0.5f + 23.0f)));
+        const int right = int(std::trunc(b - 20.0f));
+        // The bottom edge matches the top edge's placement: top + c.
+        const int bottom = int(std::trunc(float(top) + c));
+        painter.drawImage(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), picture);
+        return painter.end();
+    });
 }
 
 void TfmTessaron::Copy1Click() {

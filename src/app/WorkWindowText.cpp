@@ -161,7 +161,7 @@ void TfmHyperCubo::saveText(const QString& path) {
         ok = EditorText::save(*reAlineacionUsuario->document(), fileEncoding, write, &used);
     if (!ok || !out.commit())
         throw FileError(QStringLiteral("Cannot create file ") + path, path,
-                        out.device() ? out.device()->errorString() : QString());
+                        out.errorString());
     const bool leftTheCodePage = fileEncoding == TextEncoding::Windows1252 &&
                                  used != TextEncoding::Windows1252;
     fileEncoding = used;

@@ -7,6 +7,7 @@
 #include "app/ErrorReport.h"
 #include "app/FindReplaceDialog.h"
 #include "app/Icons.h"
+#include "app/PrinterOutput.h"
 #include "app/TfmHyperCubo.h"
 #include "app/TfmPregunta.h"
 #include "app/UserSeam.h"
@@ -218,7 +219,8 @@ void TfmHyperCubo::sbPrintClick() {
     printer.setDocName(QStringLiteral("Tessaron file"));
     if (!userSeam().choosePrinter(this, printer)) return;
     const WaitCursor wait;
-    reAlineacionUsuario->print(&printer);
-    if (printer.printerState() == QPrinter::Error)
-        throw TessaronError(QStringLiteral("Printing failed: the printer could not be started"));
+    PrinterOutput::print(printer, [this](QPagedPaintDevice& page) {
+        reAlineacionUsuario->print(&page);
+        return true;
+    });
 }

@@ -6,6 +6,38 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+// What writers (image, SVG and PDF writers, the text save) write to. A file
+// that takes only part of a write (a full disk, the file-size limit) says so
+// only by the count, without an error, and writers such as the PDF writer
+// ignore the count: here every byte is handed on or the whole file fails.
+class OutputFile::CheckedDevice : public QIODevice {
+public:
+    explicit CheckedDevice(OutputFile& owner) : m_owner(owner) { QIODevice::open(WriteOnly | Unbuffered); }
+    // Writers write straight on; nothing seeks back into the file.
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (m_owner.m_failed)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            // Asked again for the rest, the file gives its reason.
+            const qint64 n = m_owner.m_file->write(data + done, size - done);
+            if (n <= 0) {
+                m_owner.fail();
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    OutputFile& m_owner;
+};
+
 OutputFile::OutputFile(const QString& path) : m_path(path) {}
 
 OutputFile::~OutputFile() = default;
@@ -17,29 +49,30 @@ bool OutputFile::open() {
         m_file = std::make_unique<QFile>(m_path);
     else
         m_file = std::make_unique<QSaveFile>(m_path);
+    m_device = std::make_unique<CheckedDevice>(*this);
     // A device or a pipe is not truncated; a regular file is new anyway.
     if (!m_file->open(QIODevice::WriteOnly | (m_direct ? QIODevice::Append : QIODevice::OpenMode()))) {
-        m_failed = true;
+        fail();
         return false;
     }
     return true;
 }
 
-QIODevice* OutputFile::device() { return m_file.get(); }
+void OutputFile::fail() {
+    // Cancelling a QSaveFile puts its own words in place of the system's reason.
+    if (!m_failed && m_file)
+        m_reason = m_file->errorString();
+    m_failed = true;
+}
+
+QString OutputFile::errorString() const { return m_reason; }
+
+QIODevice* OutputFile::device() { return m_device.get(); }
 
 bool OutputFile::write(QByteArrayView bytes) {
-    if (m_failed || !m_file)
+    if (m_failed || !m_device)
         return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = m_file->write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            m_failed = true;
-            return false;
-        }
-        done += qsizetype(n);
-    }
-    return true;
+    return m_device->write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 bool OutputFile::commit() {
@@ -47,10 +80,10 @@ bool OutputFile::commit() {
         return false;
     // commit() does not notice when the last buffered bytes fail to reach
     // the disk and would put the cut file in place of the old one: flush first.
-    const bool flushed = m_file->flush() && m_file->error() == QFileDevice::NoError;
+    const bool flushed = !m_failed && m_file->flush() && m_file->error() == QFileDevice::NoError;
     auto* save = dynamic_cast<QSaveFile*>(m_file.get());
-    if (m_failed || !flushed) {
-        m_failed = true;
+    if (!flushed) {
+        fail();
         if (save) {
             save->cancelWriting(); // the temporary file goes, the old one stays
             save->commit();
@@ -59,15 +92,20 @@ bool OutputFile::commit() {
         }
         return false;
     }
-    if (save)
-        return save->commit();
-    m_file->close();
-    return m_file->error() == QFileDevice::NoError;
+    bool done = false;
+    if (save) {
+        done = save->commit();
+    } else {
+        m_file->close();
+        done = m_file->error() == QFileDevice::NoError;
+    }
+    if (!done)
+        fail();
+    return done;
 }
 
 void OutputFile::writeWhole(const QString& path, QByteArrayView bytes) {
     OutputFile f(path);
     if (!f.open() || !f.write(bytes) || !f.commit())
-        throw FileError(QStringLiteral("Cannot create file ") + path, path,
-                        f.m_file ? f.m_file->errorString() : QString());
+        throw FileError(QStringLiteral("Cannot create file ") + path, path, f.errorString());
 }

@@ -26,13 +26,20 @@ public:
     // Puts the written file in place; false when anything failed on the way,
     // and then the old file stays.
     bool commit();
+    // The system's reason for the first failure ("No space left on device").
+    QString errorString() const;
 
     // The whole of `bytes` into `path`; raises "Cannot create file <path>".
     static void writeWhole(const QString& path, QByteArrayView bytes);
 
 private:
+    class CheckedDevice;
+    void fail();
+
     QString m_path;
+    QString m_reason;
     std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<QIODevice> m_device;
     bool m_direct = false;
     bool m_failed = false;
 };

@@ -1,5 +1,6 @@
 #include "view/VectorFigure.h"
 
+#include "model/OutputFile.h"
 #include "model/TessaronError.h"
 #include "view/ModelSurface.h"
 
@@ -7,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace VectorFigure {
@@ -40,13 +40,13 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
     const QString cannot = QStringLiteral("Cannot create file ") + path;
     if (kind == Kind::None || size.isEmpty())
         throw TessaronError(cannot);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(path);
+    if (!file.open())
         throw TessaronError(cannot + QStringLiteral(": ") + file.errorString());
     bool painted = false;
     if (kind == Kind::Svg) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(file.device());
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         // CSS pixels: the figure shows at the picture's size in browsers and editors.
@@ -54,7 +54,7 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
         svg.setTitle(title);
         painted = paint(svg, size, draw);
     } else {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(file.device());
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Tessaron 2.1"));
         pdf.setResolution(72);
@@ -62,12 +62,10 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         painted = paint(pdf, size, draw);
     }
-    if (!painted) {
-        file.cancelWriting();
-        throw TessaronError(cannot);
-    }
-    if (!file.commit())
-        throw TessaronError(cannot + QStringLiteral(": ") + file.errorString());
+    // A figure that was not painted whole leaves an older file as it was.
+    if (!painted || !file.commit())
+        throw TessaronError(file.errorString().isEmpty() ? cannot
+                                                         : cannot + QStringLiteral(": ") + file.errorString());
 }
 
 } // namespace VectorFigure

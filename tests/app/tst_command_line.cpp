@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@ struct Run {
     int code = -1;
     QString out;
     QString err;
+    QByteArray bytes; // the standard output as written
 };
 
 // Runs the program in `folder`, where it keeps its workbooks.
@@ -30,8 +33,9 @@ Run runIn(const QString& folder, const QStringList& args) {
     p.start(QStringLiteral(TESSARON_EXE), args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(out),
+            QString::fromLocal8Bit(p.readAllStandardError()), out};
 }
 
 } // namespace
@@ -166,6 +170,38 @@ private Q_SLOTS:
         const Run bad = tessaron({"--export-image", text + QLatin1Char('/') + file});
         QCOMPARE(bad.code, 1);
         QVERIFY2(bad.err.contains(QLatin1String("cannot write the picture")), qPrintable(bad.err));
+    }
+
+    // A picture for a device or a pipe goes there, and the name is never
+    // replaced by a file: straight to /dev/stdout, and through links whose
+    // names give the kind of picture.
+    void exportsToADeviceOrAPipe_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::addColumn<QByteArray>("ends");
+        QTest::newRow("bitmap to /dev/stdout") << QString() << QByteArray("BM") << QByteArray();
+        QTest::newRow("png") << "picture.png" << QByteArray("\x89PNG") << QByteArray("IEND\xAE\x42\x60\x82");
+        QTest::newRow("svg") << "figure.svg" << QByteArray("<?xml") << QByteArray("</svg>");
+        QTest::newRow("pdf") << "figure.pdf" << QByteArray("%PDF") << QByteArray("%%EOF");
+    }
+    void exportsToADeviceOrAPipe() {
+        QFETCH(QString, link);
+        QFETCH(QByteArray, starts);
+        QFETCH(QByteArray, ends);
+        QString target = QStringLiteral("/dev/stdout");
+        if (!link.isEmpty()) {
+            target = path(link);
+            QFile::remove(target);
+            QVERIFY(QFile::link(QStringLiteral("/dev/stdout"), target));
+        }
+        const Run r = tessaron({"--export-image", target, "--size", "400x300"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.bytes.startsWith(starts));
+        QVERIFY(r.bytes.trimmed().endsWith(ends));
+        if (starts == "BM")
+            QCOMPARE(QImage::fromData(r.bytes, "BMP").size(), QSize(400, 300));
+        if (!link.isEmpty())
+            QVERIFY(QFileInfo(target).isSymLink());
     }
 
     void help() {

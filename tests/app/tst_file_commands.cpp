@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,6 +372,42 @@ private Q_SLOTS:
         fmTessaron->Print1Click(); // cancelled
         QCOMPARE(f->seam.printRequests, 2);
         QCOMPARE(w->modelDrawCount, before);
+    }
+
+    // A picture printed into a file that cannot be written whole is
+    // reported, and an older file stays as it was (the file-size limit holds
+    // for root too); the printer's own PDF output left a cut file and said
+    // nothing. The page stays landscape on the way.
+    void aPrintThatCannotBeWrittenWholeIsReported() {
+        const QString pdf = path(QStringLiteral("print.pdf"));
+        f->seam.printAnswers = {pdf};
+        fmTessaron->Print1Click();
+        QVERIFY(f->seam.messages.isEmpty());
+        const QByteArray whole = readBytes(pdf);
+        QVERIFY(whole.startsWith("%PDF") && whole.trimmed().endsWith("%%EOF"));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QRegularExpressionMatch page =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                .match(QString::fromUtf8(info.readAllStandardOutput()));
+        QVERIFY(page.hasMatch());
+        QVERIFY(page.captured(1).toDouble() > page.captured(2).toDouble());
+
+        writeBytes(pdf, "old");
+        f->seam.printAnswers = {pdf};
+        {
+            FileSizeLimit limit(whole.size() / 2);
+            QVERIFY(limit.ok());
+            QTest::mouseClick(fmTessaron->sbPrint, Qt::LeftButton);
+        }
+        QCOMPARE(readBytes(pdf), QByteArray("old"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("print.pdf")});
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages[0].icon, QMessageBox::Critical);
+        QVERIFY2(f->seam.messages[0].text.startsWith(QStringLiteral("Printing failed: cannot create file ") + pdf +
+                                                     QStringLiteral(": ")),
+                 qPrintable(f->seam.messages[0].text));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FileSizeLimit.h"
 
 #include "app/DocumentSearchLines.h"
 #include "app/FindReplaceDialog.h"
@@ -7,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,7 +25,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -372,6 +378,50 @@ private Q_SLOTS:
         QTest::mouseClick(w->sbPrint, Qt::LeftButton);
         QCOMPARE(f->seam.printRequests, 2);
         QVERIFY(f->seam.messages.isEmpty());
+    }
+
+    // A print into a file that cannot be written whole is reported, where
+    // the printer's own PDF output left a cut file and said nothing: an older
+    // file stays as it was, and a full device stays a device. The file-size
+    // limit and /dev/full hold for root too.
+    void aPrintThatCannotBeWrittenWholeIsReported_data() {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("the file-size limit") << false;
+        QTest::newRow("a full device") << true;
+    }
+    void aPrintThatCannotBeWrittenWholeIsReported() {
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        const QString pdf = device ? QStringLiteral("/dev/full") : dir.filePath(QStringLiteral("text.pdf"));
+        if (!device) {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        AppFixture::setText(w, Text);
+        f->seam.printAnswers.push_back(pdf);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!device) {
+                limit.emplace(1024);
+                QVERIFY(limit->ok());
+            }
+            QTest::mouseClick(w->sbPrint, Qt::LeftButton);
+        }
+        QCOMPARE(f->seam.messages.size(), 1);
+        QCOMPARE(f->seam.messages[0].icon, QMessageBox::Critical);
+        const QString text = f->seam.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Printing failed: cannot create file ") + pdf + QStringLiteral(": ")),
+                 qPrintable(text));
+        if (device) {
+            QVERIFY(text.contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+            QVERIFY(QFileInfo(pdf).exists() && !QFileInfo(pdf).isFile());
+        } else {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("text.pdf")});
+        }
     }
 
     void aPrintThatCannotStartIsReported() {
