@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -355,6 +356,65 @@ BENCHMARK(BM_NextPositionColumnView)
     ->Args({1, 0})
     ->Args({0, 1600})
     ->Args({1, 1600})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+constexpr int ManyLines = 100000;
+
+// The same step with 100,000 lines, in a work window of its own at the size
+// the maximised window gives the picture; repaint as above.
+void BM_NextPositionColumnView100000(benchmark::State& state) {
+    static TfmHyperCubo* window = [] {
+        columnViewWindow(); // the program's windows
+        fmTessaron->New1Click();
+        QCoreApplication::processEvents();
+        fmTessaron->ApplicationIdle();
+        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+        if (!w) return w;
+        w->reAlineacionUsuario->setPlainText(GeneratedAlignment(ManyLines, WindowLetters).text());
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        w->pcCubo->setCurrentWidget(w->tsCubo);
+        w->rbColumna->setChecked(true);
+        if (!w->showFrequency) fmTessaron->Frequency1Click();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    TfmHyperCubo* w = window;
+    if (!w || w->alignment.lineCount() != ManyLines || !w->showFrequency) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    fmTessaron->mdiArea->setActiveSubWindow(w);
+    QCoreApplication::processEvents();
+    const bool withRepaint = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+        if (withRepaint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
+    state.SetLabel(std::to_string(ManyLines) + " lines x " + std::to_string(WindowLetters) +
+                   " letters, picture " + std::to_string(picture.width()) + "x" +
+                   std::to_string(picture.height()) +
+                   (withRepaint ? ", widget repaint timed" : ""));
+}
+BENCHMARK(BM_NextPositionColumnView100000)
+    ->ArgNames({"repaint"})
+    ->Args({0})
+    ->Args({1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 ModelFont makeModelFont(const QString& family, int pixelHeight, bool bold, bool italic, Rgb color) {
     QFont f(family);
     f.setPixelSize(std::max(1, pixelHeight));
@@ -44,6 +46,7 @@ void Canvas::setFont(const ModelFont& f) {
     m_font = f;
     m_painterFontSet = false;
     m_metrics.reset();
+    m_shapedFont = -1;
 }
 
 void Canvas::FillRect(const QRect& r) {
@@ -87,13 +90,66 @@ void Canvas::endText() {
     }
 }
 
+namespace {
+
+// Texts that are drawn as one plain run: no control characters, nothing that
+// reads right to left, so the shaped form is exactly what drawText makes.
+bool plainRun(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x0590)
+            return false;
+    return true;
+}
+
+constexpr int MaxShapedFonts = 8;
+constexpr int MaxShapedTexts = 4096;
+
+} // namespace
+
+const QStaticText* Canvas::shaped(const QString& text, qreal* ascent) {
+    if (!m_textCaching || !plainRun(text))
+        return nullptr;
+    if (m_shapedFont < 0) {
+        auto it = std::find_if(m_shaped.begin(), m_shaped.end(),
+                               [&](const ShapedTexts& s) { return s.font == m_font.font; });
+        if (it == m_shaped.end()) {
+            if (int(m_shaped.size()) >= MaxShapedFonts)
+                m_shaped.erase(m_shaped.begin());
+            ShapedTexts entry;
+            entry.font = m_font.font;
+            entry.ascent = QFontMetricsF(m_font.font).ascent();
+            m_shaped.push_back(std::move(entry));
+            it = m_shaped.end() - 1;
+        }
+        m_shapedFont = int(it - m_shaped.begin());
+    }
+    ShapedTexts& entry = m_shaped[size_t(m_shapedFont)];
+    auto found = entry.texts.find(text);
+    if (found == entry.texts.end()) {
+        if (entry.texts.size() >= MaxShapedTexts)
+            entry.texts.clear(); // labels with frequencies change from step to step
+        QStaticText s(text);
+        s.setTextFormat(Qt::PlainText);
+        found = entry.texts.insert(text, s);
+    }
+    *ascent = entry.ascent;
+    return &*found;
+}
+
 void Canvas::TextOut(int x, int y, const QString& text) {
     if (m_width == 0 || m_height == 0)
         return;
     const QFontMetrics& fm = metrics();
     if (m_brushStyle == BrushStyle::Solid)
         FillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()));
-    painter().drawText(x, y + fm.ascent(), text);
+    const int baseline = y + fm.ascent();
+    qreal ascent = 0;
+    if (const QStaticText* s = shaped(text, &ascent))
+        // A shaped text hangs from its top; placed so that its baseline is
+        // the whole pixel row drawText writes on.
+        painter().drawStaticText(QPointF(x, baseline - ascent), *s);
+    else
+        painter().drawText(x, baseline, text);
 }
 
 int Canvas::TextWidth(const QString& text) { return metrics().horizontalAdvance(text); }

@@ -4,12 +4,15 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -100,6 +103,11 @@ public:
     // Closes the text painter; the next text opens it again.
     void endText();
 
+    // Text is shaped once per text and font and drawn from the shaped form
+    // afterwards, to the same pixels; off, every text is shaped as it is drawn.
+    void setTextCaching(bool on) { m_textCaching = on; }
+    bool textCaching() const { return m_textCaching; }
+
 private:
     void ensureUnique();
     QPainter& painter();
@@ -121,4 +129,15 @@ private:
     std::unique_ptr<QPainter> m_painter;
     bool m_painterFontSet = false;
     std::optional<QFontMetrics> m_metrics;
+
+    // Shaped texts, per font; the fonts a window uses are few.
+    struct ShapedTexts {
+        QFont font;
+        qreal ascent = 0; // where a shaped text puts its baseline below its top
+        QHash<QString, QStaticText> texts;
+    };
+    const QStaticText* shaped(const QString& text, qreal* ascent);
+    bool m_textCaching = true;
+    std::vector<ShapedTexts> m_shaped;
+    int m_shapedFont = -1; // the entry of the current font, -1 not looked up yet
 };

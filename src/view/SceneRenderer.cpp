@@ -128,6 +128,15 @@ void SceneRenderer::drawChangeMarks() {
 }
 
 QString SceneRenderer::nodeLabel(int vertex) const {
+    // The table, the options and the counts stay put during one pass, and
+    // lit nodes are labelled again for every codon that lights them.
+    std::optional<QString>& cached = m_labels[size_t(vertex)];
+    if (!cached)
+        cached = buildNodeLabel(vertex);
+    return *cached;
+}
+
+QString SceneRenderer::buildNodeLabel(int vertex) const {
     const nxCodon& codon = m_codons[size_t(vertex)];
     const QString gap = QStringLiteral("  ");
     QString label = m_options.nodeProperty == -1 ? QStringLiteral(" ")

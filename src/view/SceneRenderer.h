@@ -106,6 +106,7 @@ public:
 
 private:
     void projectAll();
+    QString buildNodeLabel(int vertex) const;
     void line(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
     void edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
                    const std::optional<QPoint>& b);
@@ -125,4 +126,5 @@ private:
     const SceneOptions& m_options;
     const LabelFrequencies* m_frequencies;
     std::array<std::optional<QPoint>, 64> m_points; // projections of this pass
+    mutable std::array<std::optional<QString>, 64> m_labels; // label texts of this pass
 };

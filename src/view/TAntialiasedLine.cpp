@@ -108,8 +108,18 @@ void thinLine(const Canvas::Pixels& px, const std::array<Rgb, 256>& ramp, int x0
 
 } // namespace
 
+const std::array<Rgb, 256>& TAntialiasedLine::rampFor(Rgb pen, Rgb brush) {
+    if (!m_rampValid || pen != m_rampPen || brush != m_rampBrush) {
+        m_ramp = ramp(pen, brush);
+        m_rampPen = pen;
+        m_rampBrush = brush;
+        m_rampValid = true;
+    }
+    return m_ramp;
+}
+
 void TAntialiasedLine::LineTo(Canvas& surface, int x, int y) {
-    const std::array<Rgb, 256> r = ramp(surface.penColor(), surface.brushColor());
+    const std::array<Rgb, 256>& r = rampFor(surface.penColor(), surface.brushColor());
     const QPoint from = surface.penPos();
     // Pens wider than one pixel are never used; they draw the thin line too.
     const Canvas::Pixels px = surface.pixels();

@@ -18,4 +18,11 @@ public:
 
     // The 256-entry ramp from the pen colour (entry 0) to the brush colour (255).
     static std::array<Rgb, 256> ramp(Rgb pen, Rgb brush);
+
+private:
+    // The ramp of the last line: a redraw draws long runs in one colour.
+    const std::array<Rgb, 256>& rampFor(Rgb pen, Rgb brush);
+    std::array<Rgb, 256> m_ramp{};
+    Rgb m_rampPen = 0, m_rampBrush = 0;
+    bool m_rampValid = false;
 };
