@@ -1,6 +1,6 @@
 #include "alignment/AlignmentState.h"
 
-#include <QHash>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -115,24 +115,121 @@ void AlignmentState::countColumn() const {
     if (m_countsValid)
         return;
     m_letterCounts.fill(0);
-    m_codonHash.clear();
-    for (const QByteArray& seq : m_sequences) {
-        const int letter = letterAtPosition(seq, m_position);
-        if (letter >= 0)
-            ++m_letterCounts[size_t(letter)];
-        ++m_codonHash[codonKeyAt(seq, m_position)];
+    m_codonCounts.clear();
+    const qsizetype start = std::max(1, m_position) - 1;
+    const size_t n = m_sequences.size();
+    // The letters of one column lie a line apart; fetching a few lines ahead
+    // keeps the loop from waiting on each of them.
+    constexpr size_t Ahead = 32;
+    quint32 lastKey = ColumnCounts::NoKey;
+    int* lastCount = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            const QByteArray& later = m_sequences[i + Ahead];
+            if (start < later.size())
+                __builtin_prefetch(later.constData() + start);
+        }
+        const QByteArray& seq = m_sequences[i];
+        quint32 key;
+        if (start + 3 <= seq.size()) {
+            const auto* d = reinterpret_cast<const quint8*>(seq.constData()) + start;
+            ++m_letterCounts[d[0]];
+            key = (quint32(d[0]) << 16) | (quint32(d[1]) << 8) | d[2] | (3u << 24);
+        } else {
+            const int letter = letterAtPosition(seq, m_position);
+            if (letter >= 0)
+                ++m_letterCounts[size_t(letter)];
+            key = codonKeyAt(seq, m_position);
+        }
+        // Lines of a column often share their codon with the line before.
+        if (key != lastKey) {
+            lastCount = &m_codonCounts.slot(key);
+            lastKey = key;
+        }
+        ++*lastCount;
     }
     m_countsValid = true;
 }
 
-float AlignmentState::CodonFrequency(QStringView codon) const {
+namespace {
+
+// The first slot to try for a key in a table of mask + 1 slots.
+size_t home(quint32 key, size_t mask) {
+    quint32 h = key * 0x9e3779b1u;
+    h ^= h >> 15;
+    return h & mask;
+}
+
+} // namespace
+
+int& AlignmentState::ColumnCounts::slot(quint32 key) {
+    if (2 * (m_order.size() + 1) > m_keys.size())
+        grow();
+    const size_t mask = m_keys.size() - 1;
+    for (size_t i = home(key, mask);; i = (i + 1) & mask) {
+        if (m_keys[i] == key)
+            return m_counts[i];
+        if (m_keys[i] == NoKey) {
+            m_keys[i] = key;
+            m_order.push_back(key);
+            return m_counts[i];
+        }
+    }
+}
+
+int AlignmentState::ColumnCounts::count(quint32 key) const {
+    if (m_keys.empty())
+        return 0;
+    const size_t mask = m_keys.size() - 1;
+    for (size_t i = home(key, mask);; i = (i + 1) & mask) {
+        if (m_keys[i] == key)
+            return m_counts[i];
+        if (m_keys[i] == NoKey)
+            return 0;
+    }
+}
+
+void AlignmentState::ColumnCounts::clear() {
+    if (m_keys.size() > 4 * MinSlots && 8 * m_order.size() < m_keys.size()) {
+        // A column with many kinds of codon does not keep a large table for the next.
+        m_keys.assign(MinSlots, NoKey);
+        m_counts.assign(MinSlots, 0);
+    } else {
+        std::fill(m_keys.begin(), m_keys.end(), NoKey);
+        std::fill(m_counts.begin(), m_counts.end(), 0);
+    }
+    m_order.clear();
+}
+
+void AlignmentState::ColumnCounts::grow() {
+    const std::vector<quint32> keys = std::move(m_keys);
+    const std::vector<int> counts = std::move(m_counts);
+    const size_t size = std::max(MinSlots, 2 * keys.size());
+    m_keys.assign(size, NoKey);
+    m_counts.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == NoKey)
+            continue;
+        size_t i = home(keys[k], mask);
+        while (m_keys[i] != NoKey) i = (i + 1) & mask;
+        m_keys[i] = keys[k];
+        m_counts[i] = counts[k];
+    }
+}
+
+float AlignmentState::keyFrequency(quint32 key) const {
     if (lineCount() < 2)
         return 0.0f;
+    countColumn();
+    return float(m_codonCounts.count(key)) / float(lineCount());
+}
+
+float AlignmentState::CodonFrequency(QStringView codon) const {
     quint32 key = 0;
     if (!codonKeyOf(codon, &key))
         return 0.0f;
-    countColumn();
-    return float(m_codonHash.value(key, 0)) / float(lineCount());
+    return keyFrequency(key);
 }
 
 float AlignmentState::AminoFrequency(QChar letter) const {
@@ -150,15 +247,16 @@ QStringList AlignmentState::columnCodons(float threshold) const {
     QStringList out;
     if (threshold == 100.0f)
         return out;
-    QHash<quint32, bool> seen;
-    for (const QByteArray& seq : m_sequences) {
-        const quint32 key = codonKeyAt(seq, m_position);
-        if (seen.contains(key))
+    countColumn();
+    // The counts keep the codons in the order of their first line.
+    for (quint32 key : m_codonCounts.order()) {
+        if (!passesNoise(keyFrequency(key), threshold))
             continue;
-        seen.insert(key, true);
-        const QString codon = readCodon(seq, m_position, 3);
-        if (passesNoise(CodonFrequency(codon), threshold))
-            out.append(codon);
+        const int len = int(key >> 24);
+        QString codon(len, Qt::Uninitialized);
+        for (int k = 0; k < len; ++k)
+            codon[k] = QChar(char16_t((key >> (8 * (len - 1 - k))) & 0xff));
+        out.append(codon);
     }
     return out;
 }

@@ -83,6 +83,25 @@ public:
 private:
     void invalidateCounts() { m_countsValid = false; }
     void countColumn() const;
+    float keyFrequency(quint32 key) const;
+
+    // How many lines hold each codon (packed as its length and letters) at
+    // the current position, and the codons in the order of their first line.
+    class ColumnCounts {
+    public:
+        static constexpr quint32 NoKey = 0xffffffffu; // no codon packs to this
+        int& slot(quint32 key);
+        int count(quint32 key) const;
+        const std::vector<quint32>& order() const { return m_order; }
+        void clear();
+
+    private:
+        static constexpr size_t MinSlots = 256;
+        void grow();
+        std::vector<quint32> m_keys; // open addressing, a power of two in size
+        std::vector<int> m_counts;
+        std::vector<quint32> m_order;
+    };
 
     int m_kind = 0;
     QStringList m_names;
@@ -95,6 +114,6 @@ private:
 
     // Column counts of the current position, kept until the position or the lines change.
     mutable bool m_countsValid = false;
-    mutable QHash<quint32, int> m_codonHash;
+    mutable ColumnCounts m_codonCounts;
     mutable std::array<int, 256> m_letterCounts{};
 };

@@ -391,6 +391,80 @@ private Q_SLOTS:
         QCOMPARE(s.columnLetters(threshold), letters);
     }
 
+    // The column counts against a plain recount of the lines, on generated
+    // alignments: ragged lines, both cases, gaps, and columns with a few or
+    // with hundreds of kinds of codon, visited in an order that goes from
+    // many kinds to few and back.
+    void columnCountsAgreeWithARecount_data() {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("ragged");
+        QTest::newRow("nucleotides") << "ACGUACGUacgu-N" << 400 << false;
+        QTest::newRow("ragged nucleotides") << "ACGU-" << 300 << true;
+        QTest::newRow("one line") << "ACGU" << 1 << false;
+        QTest::newRow("many kinds") << "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-" << 3000 << true;
+    }
+    void columnCountsAgreeWithARecount() {
+        QFETCH(QString, letters);
+        QFETCH(int, lines);
+        QFETCH(bool, ragged);
+        quint32 seed = 12345;
+        auto next = [&seed](quint32 n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        QStringList sequences;
+        for (int i = 0; i < lines; ++i) {
+            const int length = ragged ? 12 + int(next(10)) : 18;
+            QString s;
+            // Runs of equal codons, as conserved columns have them.
+            const bool copy = i > 0 && next(3) == 0;
+            for (int k = 0; k < length; ++k)
+                s += copy && k < sequences.last().size() ? sequences.last()[k]
+                                                         : letters[int(next(quint32(letters.size())))];
+            sequences << s;
+        }
+        AlignmentState s = stateOf(1, sequences);
+        QCOMPARE(s.lineCount(), lines);
+        const std::vector<QByteArray>& seqs = s.lineSequences();
+        int mostKinds = 0;
+        const int last = 24;
+        QList<int> positions;
+        for (int p = 1; p <= last; p += 2) positions << p;
+        for (int p = last; p >= 1; p -= 3) positions << p;
+        for (int p : positions) {
+            s.setCurrentPosition(p);
+            QStringList order;
+            QHash<QString, int> codonCount;
+            QHash<QChar, int> letterCount;
+            for (const QByteArray& seq : seqs) {
+                const QString codon = AlignmentState::readCodon(seq, p, 3);
+                if (!codonCount.contains(codon))
+                    order << codon;
+                ++codonCount[codon];
+                if (!codon.isEmpty())
+                    ++letterCount[codon.front()];
+            }
+            mostKinds = std::max(mostKinds, int(order.size()));
+            auto share = [&](int count) { return lines < 2 ? 0.0f : float(count) / float(lines); };
+            for (const QString& codon : order)
+                QCOMPARE(s.CodonFrequency(codon), share(codonCount[codon]));
+            QCOMPARE(s.CodonFrequency(u"UUU"), share(codonCount.value("UUU")));
+            for (QChar c : letters)
+                QCOMPARE(s.AminoFrequency(c), share(letterCount.value(c)));
+            for (float threshold : {0.0f, 0.5f, 2.0f, 30.0f}) {
+                QStringList passing;
+                for (const QString& codon : order)
+                    if (AlignmentState::passesNoise(share(codonCount[codon]), threshold))
+                        passing << codon;
+                QCOMPARE(s.columnCodons(threshold), passing);
+            }
+        }
+        // Enough kinds in one column that the counts' table grows a few times.
+        if (lines > 1000)
+            QVERIFY2(mostKinds > 500, qPrintable(QString::number(mostKinds)));
+    }
+
     void letterAt() {
         const AlignmentState s = atPosition(2, {"KLt", "KT", "K-M"}, 3);
         QCOMPARE(s.letterAt(0), QLatin1Char('t'));
