@@ -102,38 +102,22 @@ bool plainRun(const QString& text) {
 }
 
 constexpr int MaxShapedFonts = 8;
-constexpr int MaxShapedTexts = 4096;
 
 } // namespace
 
-const QStaticText* Canvas::shaped(const QString& text, qreal* ascent) {
-    if (!m_textCaching || !plainRun(text))
-        return nullptr;
+ShapedFont* Canvas::shapedFont() {
     if (m_shapedFont < 0) {
         auto it = std::find_if(m_shaped.begin(), m_shaped.end(),
-                               [&](const ShapedTexts& s) { return s.font == m_font.font; });
+                               [&](const auto& s) { return s->font() == m_font.font; });
         if (it == m_shaped.end()) {
             if (int(m_shaped.size()) >= MaxShapedFonts)
                 m_shaped.erase(m_shaped.begin());
-            ShapedTexts entry;
-            entry.font = m_font.font;
-            entry.ascent = QFontMetricsF(m_font.font).ascent();
-            m_shaped.push_back(std::move(entry));
+            m_shaped.push_back(std::make_unique<ShapedFont>(m_font.font));
             it = m_shaped.end() - 1;
         }
         m_shapedFont = int(it - m_shaped.begin());
     }
-    ShapedTexts& entry = m_shaped[size_t(m_shapedFont)];
-    auto found = entry.texts.find(text);
-    if (found == entry.texts.end()) {
-        if (entry.texts.size() >= MaxShapedTexts)
-            entry.texts.clear(); // labels with frequencies change from step to step
-        QStaticText s(text);
-        s.setTextFormat(Qt::PlainText);
-        found = entry.texts.insert(text, s);
-    }
-    *ascent = entry.ascent;
-    return &*found;
+    return m_shaped[size_t(m_shapedFont)].get();
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {
@@ -143,13 +127,22 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     if (m_brushStyle == BrushStyle::Solid)
         FillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()));
     const int baseline = y + fm.ascent();
-    qreal ascent = 0;
-    if (const QStaticText* s = shaped(text, &ascent))
+    // Decorations are drawn by the painter with the text, not kept.
+    const QFont& f = m_font.font;
+    if (!m_textCaching || !plainRun(text) || f.underline() || f.overline() || f.strikeOut()) {
+        painter().drawText(x, baseline, text);
+        return;
+    }
+    ShapedFont& font = *shapedFont();
+    const ShapedFont::Text& shaped = font.text(text, m_font.color);
+    if (shaped.ink) {
+        ensureUnique();
+        blendTextInk(*shaped.ink, m_bits, m_stride, m_width, m_height, x, baseline, m_font.color);
+    } else {
         // A shaped text hangs from its top; placed so that its baseline is
         // the whole pixel row drawText writes on.
-        painter().drawStaticText(QPointF(x, baseline - ascent), *s);
-    else
-        painter().drawText(x, baseline, text);
+        painter().drawStaticText(QPointF(x, baseline - font.ascent()), shaped.shaped);
+    }
 }
 
 int Canvas::TextWidth(const QString& text) { return metrics().horizontalAdvance(text); }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "model/Color.h"
+#include "view/TextInk.h"
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QStaticText>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,7 +103,9 @@ public:
     void endText();
 
     // Text is shaped once per text and font and drawn from the shaped form
-    // afterwards, to the same pixels; off, every text is shaped as it is drawn.
+    // afterwards (blended straight into the pixels where the font allows),
+    // to the same pixels; off, every text is shaped and drawn by the painter
+    // as it comes.
     void setTextCaching(bool on) { m_textCaching = on; }
     bool textCaching() const { return m_textCaching; }
 
@@ -131,13 +132,8 @@ private:
     std::optional<QFontMetrics> m_metrics;
 
     // Shaped texts, per font; the fonts a window uses are few.
-    struct ShapedTexts {
-        QFont font;
-        qreal ascent = 0; // where a shaped text puts its baseline below its top
-        QHash<QString, QStaticText> texts;
-    };
-    const QStaticText* shaped(const QString& text, qreal* ascent);
+    ShapedFont* shapedFont();
     bool m_textCaching = true;
-    std::vector<ShapedTexts> m_shaped;
+    std::vector<std::unique_ptr<ShapedFont>> m_shaped;
     int m_shapedFont = -1; // the entry of the current font, -1 not looked up yet
 };

@@ -1,5 +1,6 @@
 #include "view/Canvas.h"
 #include "view/TAntialiasedLine.h"
+#include "view/TextInk.h"
 
 #include <QTest>
 
@@ -119,6 +120,81 @@ private Q_SLOTS:
             else
                 QCOMPARE(white, 0);
             QCOMPARE(img.pixel(2 + w + 2, 2), Blue);
+        }
+    }
+
+    // Kept and blended texts against the painter drawing every text as it
+    // comes: generated texts (letters that touch, digits, other scripts),
+    // fonts of many sizes and styles, colours, both brushes, places across
+    // and beyond the edges, each text drawn several times over itself and
+    // over others on a coloured picture.
+    void keptTextsDrawAsThePainterDoes_data() {
+        QTest::addColumn<int>("seed");
+        for (int seed : {1, 2, 3, 4, 5, 6})
+            QTest::newRow(qPrintable(QStringLiteral("run %1").arg(seed))) << seed;
+    }
+    void keptTextsDrawAsThePainterDoes() {
+        QFETCH(int, seed);
+        quint32 state = quint32(seed) * 2654435761u;
+        auto next = [&state](int n) {
+            state = state * 1664525u + 1013904223u;
+            return int((state >> 8) % quint32(n));
+        };
+        const QStringList pieces{"AAA", "UGG", "0.03", "  ", "128.17", "W", "fi", "AVAT",
+                                 "Tryptophane", "Wavy", "-7", "GCU", "0,50", "ß", "ÄÖ", "→",
+                                 "Ω", "中", "ש", "x"};
+        Canvas kept(QSize(160, 90)), plain(QSize(160, 90));
+        plain.setTextCaching(false);
+        QVERIFY(kept.textCaching());
+        for (Canvas* c : {&kept, &plain}) {
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 160; ++x)
+                    c->setPixel(x, y, makeRgb((x * 7) & 255, (y * 13) & 255, (x * y) & 255));
+        }
+        QStringList texts;
+        for (int k = 0; k < 12; ++k) {
+            QString t;
+            for (int n = 1 + next(3); n > 0; --n) t += pieces[next(int(pieces.size()))];
+            texts << t;
+        }
+        QList<ModelFont> fonts;
+        for (int k = 0; k < 4; ++k)
+            fonts << makeModelFont(QStringLiteral("Arial"), 6 + next(30), next(2) == 0, next(3) == 0,
+                                   makeRgb(next(256), next(256), next(256)));
+        fonts[3].font.setUnderline(seed % 2 == 0); // decorations are the painter's
+        // The kept form is blended, not drawn by the painter, for plain labels.
+        ShapedFont probe(fonts[0].font);
+        QVERIFY(probe.text(QStringLiteral("UGG  0.03"), fonts[0].color).ink);
+        QVERIFY(probe.text(QStringLiteral("AAA  AVAT"), fonts[0].color).ink);
+        QVERIFY(probe.inking());
+        for (int k = 0; k < 300; ++k) {
+            const ModelFont& font = fonts[next(int(fonts.size()))];
+            const QString& text = texts[next(int(texts.size()))];
+            const int x = next(200) - 30, y = next(130) - 30;
+            const auto brush = next(4) == 0 ? Canvas::BrushStyle::Solid : Canvas::BrushStyle::Clear;
+            const Rgb brushColour = makeRgb(next(256), next(256), next(256));
+            for (Canvas* c : {&kept, &plain}) {
+                c->setFont(font);
+                c->setBrushStyle(brush);
+                c->setBrushColor(brushColour);
+                c->TextOut(x, y, text);
+            }
+            if (k % 50 == 49) {
+                const QImage a = kept.image(), b = plain.image();
+                for (int py = 0; py < a.height(); ++py)
+                    for (int px = 0; px < a.width(); ++px)
+                        if (a.pixel(px, py) != b.pixel(px, py))
+                            QFAIL(qPrintable(QStringLiteral("after %1 texts (last '%2' at %3,%4), "
+                                                            "pixel %5,%6: %7 kept, %8 plain")
+                                                 .arg(k + 1)
+                                                 .arg(text)
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(px)
+                                                 .arg(py)
+                                                 .arg(a.pixel(px, py), 8, 16)
+                                                 .arg(b.pixel(px, py), 8, 16)));
+            }
         }
     }
 

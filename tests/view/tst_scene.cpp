@@ -844,6 +844,61 @@ private Q_SLOTS:
         }
         QCOMPARE(s.renderer().vertexAt(0, 0, nullptr), -1);
     }
+
+    // Redraws with kept label texts and line ramps against redraws that make
+    // everything afresh, on generated scenes: views, neighbour switches,
+    // label contents, frequencies, edge values, angles and lit codons, several
+    // passes on the same picture as stepping makes them.
+    void keptDrawingMatchesFreshDrawing_data() {
+        QTest::addColumn<int>("seed");
+        for (int seed : {11, 12, 13, 14, 15, 16, 17, 18})
+            QTest::newRow(qPrintable(QStringLiteral("scene %1").arg(seed))) << seed;
+    }
+    void keptDrawingMatchesFreshDrawing() {
+        QFETCH(int, seed);
+        quint32 state = quint32(seed) * 2246822519u;
+        auto next = [&state](int n) {
+            state = state * 1664525u + 1013904223u;
+            return int((state >> 8) % quint32(n));
+        };
+        Scene kept, fresh;
+        fresh.canvas.setTextCaching(false);
+        for (int pass = 0; pass < 4; ++pass) {
+            SceneOptions o;
+            o.nodeProperty = next(3) == 0 ? -1 : next(13);
+            o.moreInfo = next(3);
+            o.showFrequency = next(2) == 0;
+            o.showLines = next(4) != 0;
+            o.view = ViewMode(next(3));
+            o.oneBit = next(3) != 0;
+            o.twoBit = next(3) == 0;
+            o.mutations = next(2) == 0;
+            o.edgeDisplay = next(2) == 0 ? QStringLiteral(" ") : EdgeSpec::build(7, next(4), next(2) == 0);
+            const double teta = 0.015 * next(400), fi = 0.015 * next(400);
+            QHash<QString, float> counts;
+            QStringList lit;
+            for (int k = next(40); k > 0; --k) {
+                const QString codon = kept.codons[size_t(next(64))].name();
+                lit << codon;
+                counts[codon] = float(next(1000)) / 1000.0f;
+            }
+            const int kind = 1 + next(2);
+            for (Scene* sc : {&kept, &fresh}) {
+                sc->options = o;
+                sc->frequencies.kind = kind;
+                sc->frequencies.codons = counts;
+                sc->camera.SetAngles(teta, fi);
+                SceneRenderer r = sc->renderer();
+                r.drawPlainModel();
+                for (const QString& c : lit)
+                    r.HighlightCodon(c, sc->style.ColorVecinos1Bit, sc->style.ColorVecinos2Bit);
+                if (!lit.isEmpty())
+                    r.drawMouseOverEdges(sc->vertex(lit.front()));
+            }
+            QVERIFY2(kept.canvas.image() == fresh.canvas.image(),
+                     qPrintable(QStringLiteral("pass %1").arg(pass)));
+        }
+    }
 };
 
 QTEST_MAIN(TestScene)

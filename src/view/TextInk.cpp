@@ -1,0 +1,235 @@
+#include "view/TextInk.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Each 8-bit channel of x times a / 255, rounded.
+inline quint32 byteMul(quint32 x, quint32 a) {
+    constexpr quint64 mask = 0x00ff00ff00ff00ffull;
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & mask) * a;
+    t = ((t + ((t >> 8) & mask) + 0x0080008000800080ull) >> 8) & mask;
+    return quint32(t) | quint32(t >> 24);
+}
+
+inline void blendPixel(quint32& d, quint32 color, quint32 cov) {
+    if (cov == 255) {
+        d = color;
+    } else {
+        const quint32 s = byteMul(color, cov);
+        d = s + byteMul(d, 255 - (s >> 24));
+    }
+}
+
+constexpr int MaxTexts = 4096;
+constexpr int MaxGlyphs = 8192;
+// Checked texts after which a font is trusted to blend as the painter does.
+constexpr int ProofTexts = 64;
+
+// A fixed pattern of colours to check blending on.
+void fillPattern(QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = 0xff000000u | quint32(((x * 37 + y * 11) & 255) << 16) |
+                      quint32(((x * 5 + y * 53) & 255) << 8) | quint32((x * x + y * 7) & 255);
+    }
+}
+
+// A position in 1/64 pixel: whole part and sixty-fourths; false when the
+// position is not on the 1/64 grid.
+bool split(qreal v, int* whole, int* frac) {
+    const qreal scaled = v * 64;
+    const qreal r = std::round(scaled);
+    if (std::abs(scaled - r) > 1e-6 || std::abs(r) > 1e9)
+        return false;
+    const qint64 q = qint64(r);
+    const qint64 w = q >= 0 ? q / 64 : -((-q + 63) / 64);
+    *whole = int(w);
+    *frac = int(q - w * 64);
+    return true;
+}
+
+} // namespace
+
+void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int height, int x,
+                  int baseline, Rgb color) {
+    const quint32 c = color | 0xff000000u;
+    for (const TextInk::Placed& p : ink.glyphs) {
+        const GlyphInk& g = *p.glyph;
+        const int ox = x + p.dx + g.left;
+        const int oy = baseline + p.dy + g.top;
+        const int i0 = std::max(0, -ox), i1 = std::min(g.width, width - ox);
+        const int j0 = std::max(0, -oy), j1 = std::min(g.height, height - oy);
+        for (int j = j0; j < j1; ++j) {
+            const quint8* cov = g.coverage.data() + size_t(j) * size_t(g.width);
+            quint32* d = bits + size_t(oy + j) * size_t(stride) + ox;
+            for (int i = i0; i < i1; ++i)
+                if (cov[i])
+                    blendPixel(d[i], c, cov[i]);
+        }
+    }
+}
+
+ShapedFont::ShapedFont(const QFont& font) : m_font(font) {
+    const QFontMetrics fm(font);
+    m_ascentF = QFontMetricsF(font).ascent();
+    m_ascent = fm.ascent();
+    m_pad = 2 * fm.height() + 8;
+    m_rawFont = QRawFont::fromFont(font);
+    // Decorations and letter spacing are not glyph coverage; leave them to the painter.
+    m_inkFailed = font.underline() || font.overline() || font.strikeOut() ||
+                  font.letterSpacing() != 0 || font.wordSpacing() != 0;
+    const int side = 2 * m_pad + 4 * fm.height();
+    m_glyphScratch = QImage(side, side, QImage::Format_RGB32);
+}
+
+const ShapedFont::Text& ShapedFont::text(const QString& text, Rgb color) {
+    auto found = m_texts.find(text);
+    if (found != m_texts.end())
+        return *found;
+    if (m_texts.size() >= MaxTexts || m_glyphs.size() >= MaxGlyphs) {
+        // Labels with frequencies change from step to step.
+        m_texts.clear();
+        m_glyphs.clear();
+    }
+    Text t;
+    t.shaped = QStaticText(text);
+    t.shaped.setTextFormat(Qt::PlainText);
+    t.shaped.prepare(QTransform(), m_font);
+    if (!m_inkFailed) {
+        t.ink = makeInk(text);
+        if (t.ink && m_proven < ProofTexts) {
+            if (sameAsPainter(text, t, color)) {
+                ++m_proven;
+            } else {
+                m_inkFailed = true;
+                t.ink.reset();
+                for (Text& other : m_texts) other.ink.reset();
+            }
+        }
+    }
+    return *m_texts.insert(text, std::move(t));
+}
+
+std::optional<TextInk> ShapedFont::makeInk(const QString& text) {
+    QTextLayout layout(text, m_font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return std::nullopt;
+    }
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    TextInk ink;
+    if (runs.isEmpty())
+        return ink; // nothing to draw
+    // Glyphs from a fallback font or with decorations: the painter draws them.
+    if (runs.size() != 1 || runs[0].overline() || runs[0].underline() || runs[0].strikeOut() ||
+        runs[0].isRightToLeft() || !(runs[0].rawFont() == m_rawFont))
+        return std::nullopt;
+    const QGlyphRun& run = runs[0];
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (indexes.size() != positions.size())
+        return std::nullopt;
+    for (qsizetype k = 0; k < indexes.size(); ++k) {
+        // The glyph's place relative to the text's baseline point.
+        int ix = 0, fx = 0, iy = 0, fy = 0;
+        if (!split(positions[k].x(), &ix, &fx) || !split(positions[k].y() - m_ascentF, &iy, &fy))
+            return std::nullopt;
+        bool ok = true;
+        const GlyphInk* g = glyph(indexes[k], fx, fy, &ok);
+        if (!ok)
+            return std::nullopt;
+        if (g)
+            ink.glyphs.push_back({g, ix, iy});
+    }
+    return ink;
+}
+
+const GlyphInk* ShapedFont::glyph(quint32 index, int fx, int fy, bool* ok) {
+    const quint64 key = (quint64(index) << 12) | (quint64(fx) << 6) | quint64(fy);
+    auto found = m_glyphs.find(key);
+    if (found != m_glyphs.end())
+        return found->get();
+    // White on black: each channel is the glyph's coverage.
+    QImage& img = m_glyphScratch;
+    img.fill(0xff000000u);
+    {
+        // At the same sub-pixel place, its pen point on pixel (pad, pad + ascent).
+        QGlyphRun one;
+        one.setRawFont(m_rawFont);
+        one.setGlyphIndexes({index});
+        one.setPositions({QPointF(m_pad + fx / 64.0, m_pad + m_ascent + fy / 64.0)});
+        QPainter p(&img);
+        p.setPen(Qt::white);
+        p.drawGlyphRun(QPointF(0, 0), one);
+    }
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const quint32 px = line[x] & 0xffffffu;
+            if (!px)
+                continue;
+            // Coloured fringes are sub-pixel anti-aliasing: not a grey coverage.
+            if ((px & 0xff) != ((px >> 8) & 0xff) || (px & 0xff) != ((px >> 16) & 0xff)) {
+                *ok = false;
+                return nullptr;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    std::shared_ptr<GlyphInk> g;
+    if (right >= 0) {
+        if (left == 0 || top == 0 || right == img.width() - 1 || bottom == img.height() - 1) {
+            *ok = false; // larger than the scratch: perhaps cut
+            return nullptr;
+        }
+        g = std::make_shared<GlyphInk>();
+        g->left = left - m_pad;
+        g->top = top - (m_pad + m_ascent);
+        g->width = right - left + 1;
+        g->height = bottom - top + 1;
+        g->coverage.resize(size_t(g->width) * size_t(g->height));
+        for (int y = 0; y < g->height; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(img.constScanLine(top + y));
+            for (int x = 0; x < g->width; ++x)
+                g->coverage[size_t(y) * size_t(g->width) + size_t(x)] = quint8(line[left + x] & 0xff);
+        }
+    }
+    const GlyphInk* out = g.get();
+    m_glyphs.insert(key, std::move(g)); // a blank glyph is kept as none
+    return out;
+}
+
+bool ShapedFont::sameAsPainter(const QString& text, const Text& t, Rgb color) {
+    const QFontMetrics fm(m_font);
+    const int w = fm.horizontalAdvance(text) + 2 * m_pad;
+    const int h = fm.height() + 2 * m_pad;
+    QImage painted(w, h, QImage::Format_RGB32);
+    fillPattern(painted);
+    QImage blended = painted.copy();
+    {
+        QPainter p(&painted);
+        p.setFont(m_font);
+        p.setPen(QColor::fromRgb(color));
+        p.drawStaticText(QPointF(m_pad, m_pad + m_ascent - m_ascentF), t.shaped);
+    }
+    blendTextInk(*t.ink, reinterpret_cast<quint32*>(blended.bits()), int(blended.bytesPerLine() / 4),
+                 w, h, m_pad, m_pad + m_ascent, color);
+    return painted == blended;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/Color.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRawFont>
+#include <QStaticText>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The coverage of one glyph at one sub-pixel place, as the text rasteriser
+// makes it, with its top-left corner relative to the glyph's pen point.
+struct GlyphInk {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<quint8> coverage; // width * height, row by row
+};
+
+// A text's glyphs in drawing order, each at its whole-pixel offset from the
+// text's baseline point.
+struct TextInk {
+    struct Placed {
+        const GlyphInk* glyph;
+        int dx;
+        int dy;
+    };
+    std::vector<Placed> glyphs;
+};
+
+// Blends the ink in the colour into 32-bit pixels (cut to the surface) the
+// way the painter blends grey anti-aliased glyphs: each glyph in turn, full
+// coverage sets the colour, partial coverage mixes it in.
+void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int height, int x,
+                  int baseline, Rgb color);
+
+// The texts of one font, shaped once. A text also gets its ink when the
+// glyphs can be blended straight into the pixels: every glyph is rendered
+// once per sub-pixel place it stands at, and a text is blended from those
+// coverages. New texts are checked against the painter's own drawing until
+// the font has shown that both give the same pixels; one difference and the
+// font's texts are drawn by the painter from then on.
+class ShapedFont {
+public:
+    explicit ShapedFont(const QFont& font);
+
+    const QFont& font() const { return m_font; }
+    // Where a shaped text puts its baseline below its top.
+    qreal ascent() const { return m_ascentF; }
+
+    struct Text {
+        QStaticText shaped;
+        std::optional<TextInk> ink; // none: the painter draws the shaped text
+    };
+    // The text, shaped and, where it can be, inked; the colour is the one the
+    // first drawing is checked in.
+    const Text& text(const QString& text, Rgb color);
+
+    // Whether the font still blends its own inks (no check has failed).
+    bool inking() const { return !m_inkFailed; }
+
+private:
+    std::optional<TextInk> makeInk(const QString& text);
+    const GlyphInk* glyph(quint32 index, int fx, int fy, bool* ok);
+    bool sameAsPainter(const QString& text, const Text& t, Rgb color);
+
+    QFont m_font;
+    QRawFont m_rawFont;
+    qreal m_ascentF = 0;
+    int m_ascent = 0;
+    int m_pad = 0;
+    QHash<QString, Text> m_texts;
+    QHash<quint64, std::shared_ptr<const GlyphInk>> m_glyphs;
+    QImage m_glyphScratch;
+    int m_proven = 0;
+    bool m_inkFailed = false;
+};
