@@ -611,7 +611,7 @@ std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& pat
 
 const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QString& name) {
     for (const WorkbookSheet& s : sheets)
-        if (s.name == name)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }
@@ -670,7 +670,7 @@ void writeSheet(const QString& path, const QString& name, const std::vector<QStr
     WorkbookSheet data = WorkbookSheet::fromTexts(name, rows);
     bool replaced = false;
     for (WorkbookSheet& s : sheets)
-        if (s.name == name) {
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
             s = std::move(data);
             replaced = true;
             break;

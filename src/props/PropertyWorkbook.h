@@ -62,7 +62,8 @@ std::vector<WorkbookSheet> read(const QString& path);
 // The same from the file's bytes; the path only names the file in messages.
 std::vector<WorkbookSheet> readBytes(const QByteArray& bytes, const QString& path);
 
-// The sheet of that name, or nullptr.
+// The sheet of that name in any letter case, as spreadsheet programs match
+// sheet names, or nullptr.
 const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QString& name);
 
 // Writes the sheets, in order, to a temporary file beside the path and puts
@@ -71,7 +72,8 @@ const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QStrin
 void write(const QString& path, const std::vector<WorkbookSheet>& sheets);
 
 // Writes the grid as sheet `name` of the workbook at `path`, every cell a
-// text, keeping the other sheets of the file there. A file that is there
+// text, keeping the other sheets of the file there; a sheet of that name in
+// another letter case is the one replaced. A file that is there
 // but cannot be read is first kept aside (see keepAside) and its name
 // reported through `keptAside`.
 void writeSheet(const QString& path, const QString& name, const std::vector<QStringList>& rows,

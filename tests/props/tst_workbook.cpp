@@ -180,6 +180,27 @@ private Q_SLOTS:
         QCOMPARE(after[1].texts()[1][2], QStringLiteral("99.5"));
     }
 
+    // Spreadsheet programs take sheet names without regard to case, so a
+    // sheet "data" is the data sheet: a second sheet "Data" could never be
+    // written beside it, and no save would succeed.
+    void aSheetNamedInAnotherCaseIsTheDataSheet() {
+        const PropertyTable builtIn = PropertyTable::builtIn();
+        PropertyWorkbook::write(PropertyStore::propertiesPath(),
+                                {WorkbookSheet::fromTexts("Notes", {{"mine"}}),
+                                 WorkbookSheet::fromTexts("DATA", gridOf(builtIn))});
+        PropertyStore::LoadReport report;
+        PropertyTable table = PropertyStore::loadProperties(report);
+        QVERIFY(report.keptAside.isEmpty() && report.errors.isEmpty());
+        compareTables(table, builtIn);
+        table.setCell(7, 1, "99.5");
+        PropertyStore::saveProperties(table);
+        const auto sheets = PropertyWorkbook::read(PropertyStore::propertiesPath());
+        QCOMPARE(sheets.size(), size_t(2));
+        QCOMPARE(sheets[0].name, QStringLiteral("Notes"));
+        QCOMPARE(sheets[1].name, QStringLiteral("Data"));
+        QCOMPARE(sheets[1].texts()[1][7], QStringLiteral("99.5"));
+    }
+
     void aWorkbookWithoutDataGetsANewSheetBesideTheOthers() {
         WorkbookSheet mine;
         mine.name = "Mine";
