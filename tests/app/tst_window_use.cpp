@@ -334,6 +334,7 @@ private Q_SLOTS:
         QTest::newRow("the text editor") << "reAlineacionUsuario";
         QTest::newRow("the position field") << "edPosicion";
         QTest::newRow("the line selector") << "cbNombresAlineacion";
+        QTest::newRow("the tool bar's arrangement list") << "cbArreglos";
     }
     void ctrlTabGoesRoundTheWorkWindows() {
         QFETCH(QString, focus);
@@ -347,6 +348,8 @@ private Q_SLOTS:
             if (focus == QLatin1String("reAlineacionUsuario"))
                 w->pcCubo->setCurrentWidget(w->tsAlineacion);
             QWidget* target = w->findChild<QWidget*>(focus);
+            if (!target) // on the main window's tool bar
+                target = fmTessaron->pcPrincipal->findChild<QWidget*>(focus);
             QVERIFY(target);
             target->setFocus();
             QTest::keyClick(target, key, modifiers);
