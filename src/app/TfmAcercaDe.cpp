@@ -56,7 +56,7 @@ TfmAcercaDe::TfmAcercaDe(QWidget* parent)
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(8, 8, 140, 92);
     ProgramIcon->setScaledContents(true); // stretched to fit
-    ProgramIcon->setPixmap(QPixmap::fromImage(drawLogo(QSize(280, 184))));
+    // The logo is drawn when the box is first shown (showEvent), not at start.
     ProgramIcon->setToolTip(QStringLiteral("Related articles"));
     ProgramIcon->setCursor(Qt::DragCopyCursor);
     ProgramIcon->installEventFilter(this);
@@ -82,6 +82,12 @@ TfmAcercaDe::TfmAcercaDe(QWidget* parent)
              QPoint(166, 106), LowerText, LowerLight);
     embossed(this, QStringLiteral("tessaron.example.org"), arialFont(12), QPoint(166, 126),
              LowerText, LowerLight);
+}
+
+void TfmAcercaDe::showEvent(QShowEvent* e) {
+    if (ProgramIcon->pixmap().isNull())
+        ProgramIcon->setPixmap(QPixmap::fromImage(drawLogo(QSize(280, 184))));
+    QDialog::showEvent(e);
 }
 
 bool TfmAcercaDe::eventFilter(QObject* watched, QEvent* event) {

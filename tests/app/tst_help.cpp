@@ -231,6 +231,8 @@ private Q_SLOTS:
 
     void clicksInTheAboutBox() {
         a()->show();
+        // The logo, drawn when the box is first shown.
+        QCOMPARE(a()->ProgramIcon->pixmap().size(), QSize(280, 184));
         QTest::mouseClick(a()->Label4.dark, Qt::LeftButton);
         QTest::mouseClick(a()->Label6.dark, Qt::LeftButton);
         QTest::mouseClick(a()->ProgramIcon, Qt::LeftButton);
