@@ -393,7 +393,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option";
-        QTest::newRow("missing alignment") << QStringList{"--open", "/nonexistent/x.txt"} << "/nonexistent/x.txt";
+        // Each unreadable alignment says why, in the system's words or ours.
+        QTest::newRow("missing alignment")
+            << QStringList{"--open", "/nonexistent/x.txt"} << "'/nonexistent/x.txt': No such file or directory";
+        QTest::newRow("alignment is a folder") << QStringList{"--open", "/"} << "'/': it is a folder";
+        QTest::newRow("alignment is a device")
+            << QStringList{"--open", "/dev/zero"} << "'/dev/zero': it is not a regular file";
         QTest::newRow("line out of range") << QStringList{"--open", "@", "--line", "9"} << "--line 9";
         QTest::newRow("no such column") << QStringList{"--nodes", "Weight"} << "Weight";
         QTest::newRow("bar out of range") << QStringList{"--teta", "401"} << "--teta 401";
