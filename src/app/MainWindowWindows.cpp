@@ -104,15 +104,21 @@ void TfmTessaron::Cascade1Click() {
         windows.append(active);
     // Each window two thirds of the area, each one a title bar lower and
     // further right than the one before, starting again at the top left
-    // when the next would leave the area.
+    // when the next would leave the area. In a small area (the main window
+    // restored) two thirds leave the picture a strip under the panel, so a
+    // window is at least UsefulSize there, as far as the first three
+    // windows' steps leave room.
     const QRect area = mdiArea->viewport()->rect();
     const int step = std::max(
         windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()),
         16);
+    const int steps = int(std::min<qsizetype>(windows.size(), 3)) - 1;
+    const QSize useful = UsefulCascadeSize.boundedTo(area.size() - QSize(steps, steps) * step);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* s = windows[i];
         s->showNormal();
         const QSize size = QSize(area.width() * 2 / 3, area.height() * 2 / 3)
+                               .expandedTo(useful)
                                .expandedTo(s->minimumSizeHint())
                                .boundedTo(area.size());
         const int room = std::max(std::min((area.width() - size.width()) / step,

@@ -61,7 +61,10 @@ public:
     // raises "Cannot create file <path>" when it cannot.
     void saveWorkWindowAs(TfmHyperCubo* w, const QString& path);
     void Exit1Click();
+    // Cascades the work windows at two thirds of the work area, at least
+    // UsefulCascadeSize where the area allows it.
     void Cascade1Click();
+    static constexpr QSize UsefulCascadeSize{800, 480};
     void Vertical1Click();
     void Horizontal1Click();
 

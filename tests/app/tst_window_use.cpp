@@ -378,24 +378,34 @@ private Q_SLOTS:
     // ------------------------------------------------------------ cascade
 
     void cascadedWindowsHaveAUsefulSize_data() {
+        QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<int>("windows");
-        QTest::newRow("three") << 3;
-        QTest::newRow("thirty") << 30;
+        QTest::newRow("three on 1920") << QSize(1920, 1050) << 3;
+        QTest::newRow("thirty on 1920") << QSize(1920, 1050) << 30;
+        QTest::newRow("three at 903 x 633") << QSize(903, 633) << 3;
+        QTest::newRow("one at 903 x 633") << QSize(903, 633) << 1;
     }
     void cascadedWindowsHaveAUsefulSize() {
+        QFETCH(QSize, mainSize);
         QFETCH(int, windows);
-        arrange(QSize(1920, 1050), windows);
+        arrange(mainSize, windows);
         TfmHyperCubo* active = f->window();
         fmTessaron->Cascade1Click();
         AppFixture::idle();
         const QRect area = fmTessaron->mdiArea->viewport()->rect();
-        QVERIFY(area.height() > 800);
+        const bool large = area.height() > 800;
         QPoint previous(-1, -1);
         for (TfmHyperCubo* w : fmTessaron->workWindows()) {
             QVERIFY(!w->isMaximized());
             QVERIFY(area.contains(w->geometry()));
-            QVERIFY(std::abs(w->height() - area.height() * 2 / 3) <= 1);
-            QVERIFY(std::abs(w->width() - area.width() * 2 / 3) <= 1);
+            if (large) { // two thirds of the area
+                QVERIFY(std::abs(w->height() - area.height() * 2 / 3) <= 1);
+                QVERIFY(std::abs(w->width() - area.width() * 2 / 3) <= 1);
+            } else { // more where two thirds leave the picture a strip
+                QVERIFY(w->width() >= area.width() * 2 / 3 && w->height() > area.height() * 2 / 3);
+                QVERIFY2(w->modelImage->height() >= 200,
+                         qPrintable(QString::number(w->modelImage->height())));
+            }
             if (windows <= 3) // each one lower and further right
                 QVERIFY(w->x() > previous.x() && w->y() > previous.y());
             previous = w->pos();
