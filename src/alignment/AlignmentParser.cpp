@@ -210,6 +210,8 @@ struct EditorAccess {
     QString text(qsizetype, Span<Char> s) const {
         return QString(reinterpret_cast<const QChar*>(s.data), s.size);
     }
+    // Whether s holds fewer than n characters as the editor counts them.
+    bool shorterThan(qsizetype, Span<Char> s, qsizetype n) const { return s.size < n; }
     std::shared_ptr<const void> source() const { return {}; }
 };
 
@@ -224,6 +226,18 @@ struct ByteAccess {
     }
     QString text(qsizetype i, Span<Char> s) const {
         return lines.decode(i, QByteArrayView(s.data, s.size));
+    }
+    // A character takes one to four bytes and one or two UTF-16 units, so
+    // only a short line with bytes above 127 needs decoding to tell.
+    bool shorterThan(qsizetype i, Span<Char> s, qsizetype n) const {
+        if (s.size < n)
+            return true;
+        if (s.size >= 4 * n)
+            return false;
+        for (qsizetype k = 0; k < s.size; ++k)
+            if (code(s.data[k]) >= 128)
+                return text(i, s).size() < n;
+        return false;
     }
     std::shared_ptr<const void> source() const { return lines.owner(); }
 };
@@ -266,7 +280,7 @@ ParsedAlignment parseLines(const Access& lines,
         if (equalsKeyword(raw, End, sizeof End - 1))
             break;
         const Span<C> l = trimmedSpan(raw);
-        if (l.size < minLength)
+        if (lines.shorterThan(i, l, minLength))
             continue;
         qsizetype blank = 0;
         while (blank < l.size && code(l.data[blank]) != ' ') ++blank;

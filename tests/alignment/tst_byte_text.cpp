@@ -137,6 +137,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QStringList texts = AlignmentTexts::parserTexts();
         for (int i = 0; i < texts.size(); ++i) QTest::addRow("parser text %d", i) << texts[i];
+        // Too short a line is counted in characters, not in bytes.
+        QTest::newRow("short lines of characters above 127")
+            << QStringLiteral("Begin CODE\nname\u00e9 AU\nUG \u0085\nA \u00e9\u00e9\nB \U0001F600\n"
+                              "C \U0001F600G\nD AU\u00e9\nEnd\n");
         for (quint64 s = 1; s <= 400; ++s)
             QTest::addRow("made up %llu", s) << AlignmentTexts::madeUp(s, s % 3 == 0);
     }
