@@ -217,20 +217,40 @@ std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const Prog
             changedSize = true;
             break;
         }
-    // It may also have grown since it was measured.
-    for (char probe[65536];;) {
-        const qint64 more = readAt(file.fd(), probe, sizeof probe, size);
-        if (more < 0)
-            cannotOpen(path, systemReason(errno));
-        if (more == 0)
-            break;
-        char* bigger = allocate(size + more);
+    // It may also have grown since it was measured (a file that is being
+    // written, or one of those that say they are empty). The room grows by
+    // doubling, so a file that grew a lot costs no more than reading it, and
+    // the person can still cancel one that keeps on growing.
+    char probe[65536];
+    const qint64 more = readAt(file.fd(), probe, sizeof probe, size);
+    if (more < 0)
+        cannotOpen(path, systemReason(errno));
+    if (more > 0) {
+        qint64 room = std::max<qint64>(2 * size, size + qint64(sizeof probe));
+        char* bigger = allocate(room);
         std::memcpy(bigger, t->m_block, size_t(size));
         std::memcpy(bigger + size, probe, size_t(more));
         std::free(t->m_block);
         t->m_block = bigger;
         size += more;
         changedSize = true;
+        for (;;) {
+            if (room - size < qint64(sizeof probe)) {
+                room *= 2;
+                bigger = allocate(room);
+                std::memcpy(bigger, t->m_block, size_t(size));
+                std::free(t->m_block);
+                t->m_block = bigger;
+            }
+            const qint64 got = readAt(file.fd(), t->m_block + size, room - size, size);
+            if (got < 0)
+                cannotOpen(path, systemReason(errno));
+            if (got == 0)
+                break;
+            size += got;
+            if (progress && !progress(size, size))
+                return nullptr;
+        }
     }
     t->m_all = QByteArrayView(t->m_block, size);
     if (changedSize) {

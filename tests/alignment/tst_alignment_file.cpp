@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +235,20 @@ private Q_SLOTS:
             QCOMPARE(e.reason(), reason);
             QCOMPARE(e.path(), file);
         }
+    }
+
+    // Files that say they are empty and yet have bytes, as the system's own
+    // do, are read to their end; this one is larger than one look ahead.
+    void aFileLargerThanItSaysIsReadWhole() {
+        const QString file = QStringLiteral("/proc/self/smaps");
+        if (!QFileInfo(file).isFile() || QFileInfo(file).size() != 0)
+            QSKIP("no system file that says it is empty");
+        const DecodedText d = AlignmentFile::read(file);
+        if (d.text.size() <= 65536)
+            QSKIP("the system file is too small to grow the room");
+        QVERIFY(d.text.endsWith(QLatin1Char('\n')));
+        QVERIFY(d.text.contains(QLatin1String("\nRss:")));
+        QVERIFY(d.text.contains(QLatin1String("[stack]")));
     }
 
     void uncreatableFileRaises_data() {
