@@ -4,7 +4,10 @@
 
 #include <QStringBuilder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,15 +22,31 @@ constexpr quint16 Unknown = 0x400;   // outside the alphabet
 // Room before the first line for the note and the "Begin" line.
 constexpr qsizetype HeaderRoom = 1024;
 
-bool dropped(unsigned c) { return c <= 32 || (c >= '0' && c <= '9'); }
+// A large text's pages are mapped and cleared 2 MB at a time instead of 4 KB.
+void adviseHugePages(char* data, qsizetype size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Huge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+bool dropped(unsigned c) {
+    return c <= 32 || (c >= '0' && c <= '9');
+}
 
 std::array<quint16, 256> letterTable(int kind, bool keepAmbiguous) {
     std::array<quint16, 256> t{};
-    for (unsigned c = 0; c < 256; ++c)
-        t[c] = dropped(c) ? 0 : quint16(Kept | Unknown | '-');
+    for (unsigned c = 0; c < 256; ++c) t[c] = dropped(c) ? 0 : quint16(Kept | Unknown | '-');
     const auto set = [&](const char* from, char to, quint16 flags = 0) {
         for (const char* p = from; *p; ++p)
-            t[static_cast<unsigned char>(*p)] = quint16(Kept | flags | static_cast<unsigned char>(to ? to : *p));
+            t[static_cast<unsigned char>(*p)] =
+                quint16(Kept | flags | static_cast<unsigned char>(to ? to : *p));
     };
     set("-.~?", '-');
     if (kind == 2) {
@@ -45,7 +64,8 @@ std::array<quint16, 256> letterTable(int kind, bool keepAmbiguous) {
         set("T", 'U');
         set("t", 'u');
         for (const char* p = "RYSWKMBDHVNryswkmbdhvn"; *p; ++p)
-            t[static_cast<unsigned char>(*p)] = quint16(Kept | Ambiguous | (keepAmbiguous ? *p : '-'));
+            t[static_cast<unsigned char>(*p)] =
+                quint16(Kept | Ambiguous | (keepAmbiguous ? *p : '-'));
     }
     return t;
 }
@@ -56,10 +76,8 @@ struct LetterClasses {
     LetterClasses() {
         for (unsigned c = 0; c < 256; ++c) {
             unsigned char k = dropped(c) ? 0 : 1;
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-                k |= 2;
-            if (std::strchr("ACGTUNacgtun", int(c)) && c)
-                k |= 4;
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) k |= 2;
+            if (std::strchr("ACGTUNacgtun", int(c)) && c) k |= 4;
             t[c] = k;
         }
     }
@@ -74,18 +92,26 @@ const LetterClasses& letterClasses() {
 bool lineSeparatorAt(QByteArrayView s, qsizetype i) {
     return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
            static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-           (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9);
+           (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
+            static_cast<unsigned char>(s[i + 2]) == 0xA9);
 }
 
 } // namespace
 
+AlignmentConverter::AlignmentConverter(ImportOptions options, char* room, qsizetype size,
+                                       qint64 sequencesBefore)
+    : m_options(options), m_data(room), m_capacity(size), m_fixed(true), m_given(sequencesBefore) {
+    if (options.kind == 1 || options.kind == 2) useKind(options.kind);
+}
+
 AlignmentConverter::AlignmentConverter(ImportOptions options, qsizetype expectedSize)
     : m_options(options) {
     m_buffer.resize(HeaderRoom + std::max<qsizetype>(expectedSize + expectedSize / 64, 4096));
+    adviseHugePages(m_buffer.data(), m_buffer.size());
     m_data = m_buffer.data();
+    m_capacity = m_buffer.size();
     m_used = HeaderRoom;
-    if (options.kind == 1 || options.kind == 2)
-        useKind(options.kind);
+    if (options.kind == 1 || options.kind == 2) useKind(options.kind);
 }
 
 void AlignmentConverter::useKind(int kind) {
@@ -94,8 +120,7 @@ void AlignmentConverter::useKind(int kind) {
 }
 
 void AlignmentConverter::declareKind(int kind) {
-    if (!m_kind && m_given == 0 && (kind == 1 || kind == 2))
-        useKind(kind);
+    if (!m_kind && m_given == 0 && (kind == 1 || kind == 2)) useKind(kind);
 }
 
 int AlignmentConverter::kindOfLetters(qint64 nucleotideLetters, qint64 letters) {
@@ -103,10 +128,12 @@ int AlignmentConverter::kindOfLetters(qint64 nucleotideLetters, qint64 letters) 
 }
 
 void AlignmentConverter::reserve(qsizetype more) {
-    if (m_used + more <= m_buffer.size())
-        return;
+    if (m_used + more <= m_capacity) return;
+    if (m_fixed) throw std::length_error("a part of the converted text outgrew its room");
     m_buffer.resize(std::max(m_used + more, m_buffer.size() * 2));
+    adviseHugePages(m_buffer.data(), m_buffer.size());
     m_data = m_buffer.data();
+    m_capacity = m_buffer.size();
 }
 
 void AlignmentConverter::write(QByteArrayView bytes) {
@@ -144,8 +171,7 @@ void AlignmentConverter::writeName(QByteArrayView name) {
 }
 
 void AlignmentConverter::beginSequence(QByteArrayView name) {
-    if (m_open)
-        endSequence();
+    if (m_open) endSequence();
     ++m_given;
     m_open = true;
     m_lineStart = m_used;
@@ -167,10 +193,10 @@ void AlignmentConverter::copyCounting(const char* src, qsizetype n) {
     for (; i + 16 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i y = _mm_or_si128(x, fold);
-        const __m128i nuc = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
-                         _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, t))),
-            _mm_or_si128(_mm_cmpeq_epi8(y, u), _mm_cmpeq_epi8(y, nn)));
+        const __m128i nuc =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, t))),
+                         _mm_or_si128(_mm_cmpeq_epi8(y, u), _mm_cmpeq_epi8(y, nn)));
         const __m128i gaps = _mm_cmpeq_epi8(x, gap);
         if (_mm_movemask_epi8(_mm_or_si128(nuc, gaps)) == 0xffff) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w), x);
@@ -221,10 +247,10 @@ qsizetype AlignmentConverter::convert(const char* src, qsizetype n, char* dst) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             const __m128i y = _mm_or_si128(x, fold);
             const __m128i ts = _mm_cmpeq_epi8(y, t);
-            const __m128i ok = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
-                             _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, u))),
-                _mm_or_si128(ts, _mm_cmpeq_epi8(x, gap)));
+            const __m128i ok =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, u))),
+                             _mm_or_si128(ts, _mm_cmpeq_epi8(x, gap)));
             if (_mm_movemask_epi8(ok) == 0xffff) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w),
                                  _mm_add_epi8(x, _mm_and_si128(ts, one)));
@@ -254,8 +280,7 @@ qsizetype AlignmentConverter::convert(const char* src, qsizetype n, char* dst) {
 }
 
 void AlignmentConverter::appendResidues(QByteArrayView residues) {
-    if (!m_open || residues.isEmpty())
-        return;
+    if (!m_open || residues.isEmpty()) return;
     reserve(residues.size());
     if (m_kind)
         m_used += convert(residues.data(), residues.size(), m_data + m_used);
@@ -264,8 +289,7 @@ void AlignmentConverter::appendResidues(QByteArrayView residues) {
 }
 
 void AlignmentConverter::endSequence() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     m_open = false;
     const qsizetype letters = m_used - m_letterStart;
     if (letters == 0) {
@@ -273,10 +297,8 @@ void AlignmentConverter::endSequence() {
         ++m_result.emptyLeftOut;
         return;
     }
-    if (!m_kind)
-        m_spans.push_back({m_letterStart, letters});
-    if (m_result.sequences == 0 || letters < m_result.shortest)
-        m_result.shortest = letters;
+    if (!m_kind) m_spans.push_back({m_letterStart, letters});
+    if (m_result.sequences == 0 || letters < m_result.shortest) m_result.shortest = letters;
     m_result.longest = std::max(m_result.longest, letters);
     ++m_result.sequences;
     write("\n");
@@ -288,27 +310,83 @@ QString counted(qint64 n, const char* one, const char* many) {
 }
 } // namespace
 
+void AlignmentConverter::endPart() {
+    if (m_open) endSequence();
+}
+
+void AlignmentConverter::settleKind(int kind) {
+    if (m_kind) return;
+    useKind(kind);
+    for (const Span& s : m_spans) convert(m_data + s.begin, s.size, m_data + s.begin);
+    m_spans.clear();
+    m_spans.shrink_to_fit();
+}
+
 ConvertedAlignment AlignmentConverter::finish(const QString& source, const QString& formatName) {
-    if (m_open)
-        endSequence();
-    if (!m_kind) {
-        useKind(kindOfLetters(m_nucleotideLetters, m_letters));
-        for (const Span& s : m_spans) convert(m_data + s.begin, s.size, m_data + s.begin);
-        m_spans.clear();
-        m_spans.shrink_to_fit();
+    endPart();
+    settleKind(kindOfLetters(m_nucleotideLetters, m_letters));
+    return finishText(source, formatName);
+}
+
+qsizetype AlignmentConverter::partBound(qsizetype bytes, qint64 headers, qsizetype headerBytes) {
+    return bytes + 2 * headerBytes + 24 * qsizetype(headers) + 64;
+}
+
+QByteArray AlignmentConverter::roomForParts(qsizetype size) {
+    QByteArray room(HeaderRoom + size + 16, Qt::Uninitialized);
+    adviseHugePages(room.data(), room.size());
+    return room;
+}
+
+char* AlignmentConverter::partsBegin(QByteArray& room) {
+    return room.data() + HeaderRoom;
+}
+
+ConvertedAlignment AlignmentConverter::join(std::vector<std::unique_ptr<AlignmentConverter>>& parts,
+                                            QByteArray room, const QString& source,
+                                            const QString& formatName) {
+    AlignmentConverter& first = *parts.front();
+    ConvertedAlignment& sum = first.m_result;
+    // The stretches move down over the gaps, in file order.
+    char* to = partsBegin(room) + first.m_used;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        AlignmentConverter& p = *parts[i];
+        const ConvertedAlignment& r = p.m_result;
+        if (r.sequences > 0) {
+            sum.shortest = sum.sequences == 0 ? r.shortest : std::min(sum.shortest, r.shortest);
+            sum.longest = std::max(sum.longest, r.longest);
+        }
+        sum.sequences += r.sequences;
+        sum.emptyLeftOut += r.emptyLeftOut;
+        sum.ambiguous += r.ambiguous;
+        sum.unknown += r.unknown;
+        if (to != p.m_data) std::memmove(to, p.m_data, size_t(p.m_used));
+        to += p.m_used;
     }
+    first.m_buffer = std::move(room);
+    first.m_data = first.m_buffer.data();
+    first.m_used = to - first.m_data;
+    first.m_capacity = first.m_buffer.size();
+    first.m_fixed = false;
+    return first.finishText(source, formatName);
+}
+
+ConvertedAlignment AlignmentConverter::finishText(const QString& source,
+                                                  const QString& formatName) {
     write("End\n");
 
     QString shownSource = source;
     for (QChar& c : shownSource)
         if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char('?');
-    QString note = QStringLiteral("Imported from ") % shownSource % QStringLiteral(" (") % formatName %
-                   QStringLiteral(", ") % counted(m_result.sequences, "sequence", "sequences");
+    QString note = QStringLiteral("Imported from ") % shownSource % QStringLiteral(" (") %
+                   formatName % QStringLiteral(", ") %
+                   counted(m_result.sequences, "sequence", "sequences");
     if (m_result.ambiguous > 0)
-        note += QStringLiteral(", ") +
-                counted(m_result.ambiguous, "ambiguity letter", "ambiguity letters") +
-                (m_options.keepAmbiguous ? QStringLiteral(" kept") : QStringLiteral(" replaced by -"));
+        note +=
+            QStringLiteral(", ") +
+            counted(m_result.ambiguous, "ambiguity letter", "ambiguity letters") +
+            (m_options.keepAmbiguous ? QStringLiteral(" kept") : QStringLiteral(" replaced by -"));
     if (m_result.unknown > 0)
         note += QStringLiteral(", ") +
                 counted(m_result.unknown, "unknown character", "unknown characters") +
@@ -323,7 +401,8 @@ ConvertedAlignment AlignmentConverter::finish(const QString& source, const QStri
     m_buffer.resize(m_used);
     if (header.size() <= HeaderRoom) {
         // The lines stay where they are: the header goes into the room before them.
-        std::memcpy(m_buffer.data() + HeaderRoom - header.size(), header.constData(), size_t(header.size()));
+        std::memcpy(m_buffer.data() + HeaderRoom - header.size(), header.constData(),
+                    size_t(header.size()));
         m_buffer.remove(0, HeaderRoom - header.size());
     } else {
         m_buffer.remove(0, HeaderRoom);

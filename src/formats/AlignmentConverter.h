@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 // How an import turns residues into letters of the program's alphabet.
@@ -17,8 +18,8 @@ struct ImportOptions {
 
 // The program's own alignment text made from an imported file.
 struct ConvertedAlignment {
-    QByteArray text; // UTF-8, lines ending in LF
-    int kind = 1;    // 1 nucleotides ("Begin CODE"), 2 amino acids ("Begin AMINO")
+    QByteArray text;         // UTF-8, lines ending in LF
+    int kind = 1;            // 1 nucleotides ("Begin CODE"), 2 amino acids ("Begin AMINO")
     qint64 sequences = 0;    // data lines written
     qint64 emptyLeftOut = 0; // sequences without residues, which make no line
     qint64 ambiguous = 0;    // ambiguity letters replaced by "-" (or kept)
@@ -40,9 +41,18 @@ struct ConvertedAlignment {
 // read as Windows-1252, and an empty name becomes "seq" + its number.
 // Without a kind in the options, the letters decide: nucleotides when at
 // least 90 % of them are A C G T U or N (gaps not counted).
+//
+// A large file may be converted in parts, one converter each, on threads of
+// their own, each writing into its own stretch of one shared block: each part
+// is given the number of sequences before it, the kind is decided from the
+// letters of all parts (settleKind), and join() closes the gaps between the
+// stretches and makes one text of them in file order.
 class AlignmentConverter : public SequenceSink {
 public:
     explicit AlignmentConverter(ImportOptions options = {}, qsizetype expectedSize = 0);
+    // A part writing into [room, room + size) of a block made by
+    // roomForParts(); it raises std::length_error rather than write past it.
+    AlignmentConverter(ImportOptions options, char* room, qsizetype size, qint64 sequencesBefore);
 
     void beginSequence(QByteArrayView name) override;
     void appendResidues(QByteArrayView residues) override;
@@ -56,7 +66,30 @@ public:
     // The kind the letters say: nucleotides when at least 90 % are nucleotide letters.
     static int kindOfLetters(qint64 nucleotideLetters, qint64 letters);
 
+    // For a part: ends its last sequence.
+    void endPart();
+    // The kind, 0 while the letters still decide, and the letters counted for that.
+    int kind() const { return m_kind; }
+    qint64 letterCount() const { return m_letters; }
+    qint64 nucleotideLetterCount() const { return m_nucleotideLetters; }
+    // Converts the letters copied while the kind was open (nothing when decided).
+    void settleKind(int kind);
+    // The bound of a part's text: of `bytes` of FASTA holding `headers` header
+    // lines of `headerBytes` together (a name may grow to three bytes a byte,
+    // an empty one to "seq" and a number).
+    static qsizetype partBound(qsizetype bytes, qint64 headers, qsizetype headerBytes);
+    // A block for parts of `size` bytes together; the parts' stretches begin
+    // at partsBegin().
+    static QByteArray roomForParts(qsizetype size);
+    static char* partsBegin(QByteArray& room);
+    // One text of the parts written into `room`, in file order, whose kinds
+    // are settled alike.
+    static ConvertedAlignment join(std::vector<std::unique_ptr<AlignmentConverter>>& parts,
+                                   QByteArray room, const QString& source,
+                                   const QString& formatName);
+
 private:
+    ConvertedAlignment finishText(const QString& source, const QString& formatName);
     void reserve(qsizetype more);
     void write(QByteArrayView bytes);
     void writeName(QByteArrayView name);
@@ -77,6 +110,8 @@ private:
     QByteArray m_buffer; // header room, then the lines
     qsizetype m_used = 0;
     char* m_data = nullptr;
+    qsizetype m_capacity = 0;
+    bool m_fixed = false; // a part's stretch, which cannot grow
 
     std::vector<Span> m_spans; // the letters of each line, while the kind is open
     qsizetype m_lineStart = 0;

@@ -4,13 +4,152 @@
 #include "formats/FormatReaders.h"
 #include "formats/LineSource.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace AlignmentImport {
 
 namespace {
 
 constexpr qsizetype HeadSize = 64 << 10;
+// A FASTA file from this size on is read whole and converted in parts on
+// threads; below it, the one streaming reader is as fast.
+constexpr qint64 PartsFrom = 24 << 20;
+constexpr qint64 BytesPerPart = 8 << 20;
+constexpr int MostParts = 8;
+
+int partsFor(qint64 size) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(std::clamp<qint64>(size / BytesPerPart, 1, std::min(cores, MostParts)));
+}
+
+// Runs the tasks, the last on this thread and the others on threads of their
+// own, and raises the first failure once all have ended.
+void runAll(std::vector<std::function<void()>>& tasks) {
+    if (tasks.empty()) return;
+    std::vector<std::exception_ptr> failures(tasks.size());
+    const auto guarded = [&](size_t i) {
+        try {
+            tasks[i]();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(tasks.size() - 1);
+    for (size_t i = 0; i + 1 < tasks.size(); ++i) threads.emplace_back(guarded, i);
+    guarded(tasks.size() - 1);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
+}
+
+// The file's bytes, read in `parts` pieces at once; none when the file
+// turned out shorter than `size` (it changed while being read).
+struct FreeBlock {
+    void operator()(char* p) const { std::free(p); }
+};
+using Block = std::unique_ptr<char, FreeBlock>;
+
+// Room for a whole file, aligned to and advised for huge pages: they are
+// mapped and cleared 2 MB at a time instead of 4 KB.
+Block hugeBlock(qint64 n) {
+    constexpr qint64 Huge = qint64(2) << 20;
+    const qint64 size = (std::max<qint64>(n, 1) + Huge - 1) / Huge * Huge;
+    Block block(static_cast<char*>(std::aligned_alloc(size_t(Huge), size_t(size))));
+    if (!block) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(block.get(), size_t(size), MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+Block readWhole(const QString& path, qint64 size, int parts) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw TessaronError(QStringLiteral("Cannot open file %1: %2")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    Block bytes = hugeBlock(size);
+    std::vector<int> errors(size_t(parts), 0);
+    std::vector<char> ended(size_t(parts), 0);
+    std::vector<std::function<void()>> reads;
+    for (int k = 0; k < parts; ++k) {
+        const qint64 begin = size * k / parts, end = size * (k + 1) / parts;
+        reads.push_back([&, k, begin, end] {
+            for (qint64 at = begin; at < end;) {
+                const ssize_t got = ::pread(fd, bytes.get() + at, size_t(end - at), off_t(at));
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) {
+                    errors[size_t(k)] = errno;
+                    return;
+                }
+                if (got == 0) {
+                    ended[size_t(k)] = 1;
+                    return;
+                }
+                at += got;
+            }
+        });
+    }
+    runAll(reads);
+    ::close(fd);
+    for (const int e : errors)
+        if (e)
+            throw TessaronError(QStringLiteral("Cannot read file %1: %2")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+    if (std::find(ended.begin(), ended.end(), 1) != ended.end()) return nullptr;
+    return bytes;
+}
+
+// Whether a ">" at `at` starts a line, as the FASTA reader sees lines.
+bool headerAt(QByteArrayView b, qsizetype at) {
+    return b[at] == '>' && (at == 0 || b[at - 1] == '\n' || b[at - 1] == '\r' ||
+                            (at == 3 && b.startsWith("\xEF\xBB\xBF")));
+}
+
+// The first header line at or after `from`, or -1.
+qsizetype nextHeader(QByteArrayView b, qsizetype from) {
+    while (from < b.size()) {
+        const void* p = std::memchr(b.data() + from, '>', size_t(b.size() - from));
+        if (!p) return -1;
+        const qsizetype at = static_cast<const char*>(p) - b.data();
+        if (headerAt(b, at)) return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+// The header lines in [from, to) and their bytes together.
+struct Headers {
+    qint64 count = 0;
+    qsizetype bytes = 0;
+};
+
+Headers scanHeaders(QByteArrayView b, qsizetype from, qsizetype to) {
+    Headers h;
+    const QByteArrayView part = b.first(to);
+    for (qsizetype at = nextHeader(part, from); at >= 0;) {
+        ++h.count;
+        qsizetype end = at;
+        while (end < to && part[end] != '\n' && part[end] != '\r') ++end;
+        h.bytes += end - at;
+        at = nextHeader(part, end);
+    }
+    return h;
+}
 
 bool residue(char c) {
     return Bytes::letter(c) || c == '-' || c == '.' || c == '*' || c == '~' || c == '?';
@@ -22,8 +161,7 @@ bool looksLikeClustalBlocks(QByteArrayView head) {
     QByteArrayView l;
     int sequenceLines = 0;
     while (lines.next(&l)) {
-        if (Bytes::isBlankLine(l) || Bytes::blank(l[0]))
-            continue;
+        if (Bytes::isBlankLine(l) || Bytes::blank(l[0])) continue;
         const auto w = Bytes::words(l);
         if (w.size() < 2 || w.size() > 3 || !Bytes::allOf(w[1], residue) ||
             (w.size() == 3 && !Bytes::allOf(w[2], Bytes::digit)))
@@ -39,19 +177,29 @@ AlignmentFormat fromExtension(QStringView fileName) {
         const char* suffix;
         AlignmentFormat format;
     } known[] = {
-        {"fa", AlignmentFormat::Fasta},        {"fasta", AlignmentFormat::Fasta},
-        {"fas", AlignmentFormat::Fasta},       {"fna", AlignmentFormat::Fasta},
-        {"faa", AlignmentFormat::Fasta},       {"mfa", AlignmentFormat::Fasta},
-        {"aln", AlignmentFormat::Clustal},     {"clustal", AlignmentFormat::Clustal},
-        {"phy", AlignmentFormat::Phylip},      {"phylip", AlignmentFormat::Phylip},
-        {"nex", AlignmentFormat::Nexus},       {"nexus", AlignmentFormat::Nexus},
-        {"nxs", AlignmentFormat::Nexus},       {"sto", AlignmentFormat::Stockholm},
-        {"stk", AlignmentFormat::Stockholm},   {"stockholm", AlignmentFormat::Stockholm},
+        {"fa", AlignmentFormat::Fasta},      {"fasta", AlignmentFormat::Fasta},
+        {"fas", AlignmentFormat::Fasta},     {"fna", AlignmentFormat::Fasta},
+        {"faa", AlignmentFormat::Fasta},     {"mfa", AlignmentFormat::Fasta},
+        {"aln", AlignmentFormat::Clustal},   {"clustal", AlignmentFormat::Clustal},
+        {"phy", AlignmentFormat::Phylip},    {"phylip", AlignmentFormat::Phylip},
+        {"nex", AlignmentFormat::Nexus},     {"nexus", AlignmentFormat::Nexus},
+        {"nxs", AlignmentFormat::Nexus},     {"sto", AlignmentFormat::Stockholm},
+        {"stk", AlignmentFormat::Stockholm}, {"stockholm", AlignmentFormat::Stockholm},
     };
     for (const auto& k : known)
-        if (suffix == QLatin1String(k.suffix))
-            return k.format;
+        if (suffix == QLatin1String(k.suffix)) return k.format;
     return AlignmentFormat::Unknown;
+}
+
+ImportedAlignment imported(AlignmentFormat format, ConvertedAlignment converted,
+                           const QString& name) {
+    if (converted.sequences == 0)
+        throw TessaronError(QStringLiteral("Cannot import %1 (%2): its sequences hold no residues.")
+                                .arg(name, formatName(format)));
+    ImportedAlignment result;
+    result.format = format;
+    result.converted = std::move(converted);
+    return result;
 }
 
 ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype size,
@@ -94,16 +242,10 @@ ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype 
             break;
         }
     } catch (const FormatError& e) {
-        throw TessaronError(QStringLiteral("Cannot import %1 (%2): %3")
-                                .arg(name, formatName(format), e.message()));
+        throw TessaronError(
+            QStringLiteral("Cannot import %1 (%2): %3").arg(name, formatName(format), e.message()));
     }
-    ImportedAlignment result;
-    result.format = format;
-    result.converted = converter.finish(name, formatName(format));
-    if (result.converted.sequences == 0)
-        throw TessaronError(QStringLiteral("Cannot import %1 (%2): its sequences hold no residues.")
-                                .arg(name, formatName(format)));
-    return result;
+    return imported(format, converter.finish(name, formatName(format)), name);
 }
 
 } // namespace
@@ -128,30 +270,25 @@ QString formatName(AlignmentFormat format) {
 }
 
 AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName) {
-    if (head.startsWith("\xEF\xBB\xBF"))
-        head = head.sliced(3);
-    if (head.startsWith("\x1F\x8B") || head.startsWith("BZh") || head.startsWith("\xFD" "7zXZ"))
+    if (head.startsWith("\xEF\xBB\xBF")) head = head.sliced(3);
+    if (head.startsWith("\x1F\x8B") || head.startsWith("BZh") ||
+        head.startsWith("\xFD"
+                        "7zXZ"))
         return AlignmentFormat::Compressed;
     MemoryLines lines(head);
     QByteArrayView l;
     while (lines.next(&l) && Bytes::isBlankLine(l)) {
     }
     const QByteArrayView first = Bytes::trimmedStart(l);
-    if (first.startsWith('>'))
-        return AlignmentFormat::Fasta;
-    if (Bytes::startsWithNoCase(first, "#NEXUS"))
-        return AlignmentFormat::Nexus;
-    if (first.startsWith("# STOCKHOLM"))
-        return AlignmentFormat::Stockholm;
-    if (FormatReaders::isClustalHeader(first))
-        return AlignmentFormat::Clustal;
-    if (FormatReaders::isPhylipHeader(first))
-        return AlignmentFormat::Phylip;
+    if (first.startsWith('>')) return AlignmentFormat::Fasta;
+    if (Bytes::startsWithNoCase(first, "#NEXUS")) return AlignmentFormat::Nexus;
+    if (first.startsWith("# STOCKHOLM")) return AlignmentFormat::Stockholm;
+    if (FormatReaders::isClustalHeader(first)) return AlignmentFormat::Clustal;
+    if (FormatReaders::isPhylipHeader(first)) return AlignmentFormat::Phylip;
     if (first.startsWith(';')) {
         // Comment lines may stand before the first FASTA header.
         while (lines.next(&l))
-            if (l.startsWith('>'))
-                return AlignmentFormat::Fasta;
+            if (l.startsWith('>')) return AlignmentFormat::Fasta;
     }
     MemoryLines all(head);
     while (all.next(&l))
@@ -159,10 +296,8 @@ AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName) {
             l.compare("begin amino", Qt::CaseInsensitive) == 0)
             return AlignmentFormat::Tessaron;
     const AlignmentFormat byName = fromExtension(fileName);
-    if (byName != AlignmentFormat::Unknown)
-        return byName;
-    if (looksLikeClustalBlocks(head))
-        return AlignmentFormat::Clustal;
+    if (byName != AlignmentFormat::Unknown) return byName;
+    if (looksLikeClustalBlocks(head)) return AlignmentFormat::Clustal;
     return AlignmentFormat::Unknown;
 }
 
@@ -172,6 +307,20 @@ AlignmentFormat detectFileFormat(const QString& path) {
 }
 
 ImportedAlignment importFile(const QString& path, const ImportOptions& options) {
+    {
+        FileLines lines(path);
+        const QByteArrayView head = lines.head(HeadSize);
+        const qint64 size = lines.fileSize();
+        if (size < PartsFrom ||
+            detectFormat(head, QFileInfo(path).fileName()) != AlignmentFormat::Fasta)
+            return importLines(lines, head, qsizetype(size), path, options);
+        const int parts = partsFor(size);
+        const Block bytes = readWhole(path, size, parts);
+        if (bytes)
+            return importFastaInParts(QByteArrayView(bytes.get(), qsizetype(size)), path, options,
+                                      parts);
+    }
+    // The file became shorter while it was read: the streaming reader takes it as it is now.
     FileLines lines(path);
     const QByteArrayView head = lines.head(HeadSize);
     return importLines(lines, head, qsizetype(lines.fileSize()), path, options);
@@ -179,8 +328,81 @@ ImportedAlignment importFile(const QString& path, const ImportOptions& options) 
 
 ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
                               const ImportOptions& options) {
+    const QByteArrayView head = Bytes::left(bytes, HeadSize);
+    if (bytes.size() >= PartsFrom &&
+        detectFormat(head, QFileInfo(fileName).fileName()) == AlignmentFormat::Fasta)
+        return importFastaInParts(bytes, fileName, options, partsFor(bytes.size()));
     MemoryLines lines(bytes);
-    return importLines(lines, Bytes::left(bytes, HeadSize), bytes.size(), fileName, options);
+    return importLines(lines, head, bytes.size(), fileName, options);
+}
+
+ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
+                                     const ImportOptions& options, int parts) {
+    // Each part begins at a header line: the first at the start of the
+    // bytes, the others at the first header past their share of the bytes.
+    const qsizetype first = nextHeader(bytes, 0);
+    std::vector<qsizetype> starts{0};
+    for (int k = 1; k < parts && first >= 0; ++k) {
+        const qsizetype from =
+            std::max(bytes.size() * k / parts, std::max(starts.back(), first) + 1);
+        const qsizetype at = nextHeader(bytes, from);
+        if (at < 0) break;
+        starts.push_back(at);
+    }
+    if (starts.size() == 1) {
+        MemoryLines lines(bytes);
+        return importLines(lines, Bytes::left(bytes, HeadSize), bytes.size(), fileName, options);
+    }
+    starts.push_back(bytes.size());
+    const size_t n = starts.size() - 1;
+
+    // The sequences before each part, so an empty name gets its number in the
+    // file, and the room each part's text may need.
+    std::vector<Headers> headers(n);
+    std::vector<std::function<void()>> tasks;
+    for (size_t k = 0; k < n; ++k)
+        tasks.push_back([&, k] { headers[k] = scanHeaders(bytes, starts[k], starts[k + 1]); });
+    runAll(tasks);
+    std::vector<qsizetype> rooms(n);
+    qsizetype roomSize = 0;
+    for (size_t k = 0; k < n; ++k) {
+        rooms[k] = AlignmentConverter::partBound(starts[k + 1] - starts[k], headers[k].count,
+                                                 headers[k].bytes);
+        roomSize += rooms[k];
+    }
+    QByteArray room = AlignmentConverter::roomForParts(roomSize);
+
+    std::vector<std::unique_ptr<AlignmentConverter>> converters(n);
+    tasks.clear();
+    qint64 before = 0;
+    char* at = AlignmentConverter::partsBegin(room);
+    for (size_t k = 0; k < n; ++k) {
+        converters[k] = std::make_unique<AlignmentConverter>(options, at, rooms[k], before);
+        at += rooms[k];
+        before += headers[k].count;
+        tasks.push_back([&, k] {
+            MemoryLines lines(bytes.sliced(starts[k], starts[k + 1] - starts[k]));
+            FormatReaders::readFasta(lines, *converters[k]);
+            converters[k]->endPart();
+        });
+    }
+    runAll(tasks);
+
+    qint64 letters = 0, nucleotides = 0;
+    for (const auto& c : converters) {
+        letters += c->letterCount();
+        nucleotides += c->nucleotideLetterCount();
+    }
+    const int kind = AlignmentConverter::kindOfLetters(nucleotides, letters);
+    tasks.clear();
+    for (const auto& c : converters) tasks.push_back([&c, kind] { c->settleKind(kind); });
+    runAll(tasks);
+
+    const QString name = QFileInfo(fileName).fileName();
+    return imported(AlignmentFormat::Fasta,
+                    AlignmentConverter::join(converters, std::move(room), name,
+                                             formatName(AlignmentFormat::Fasta)),
+                    name);
 }
 
 } // namespace AlignmentImport

@@ -32,4 +32,9 @@ ImportedAlignment importFile(const QString& path, const ImportOptions& options =
 ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
                               const ImportOptions& options = {});
 
+// A FASTA text converted in `parts` pieces at once, one thread each, as
+// the import of a large FASTA file does; the result is importBytes' result.
+ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
+                                     const ImportOptions& options, int parts);
+
 } // namespace AlignmentImport

@@ -52,6 +52,40 @@ QString importMessage(const QString& path, const ImportOptions& o = {}) {
     return QString();
 }
 
+// A FASTA text made up for comparing the import in parts with the one
+// reader: `count` records of random residues from `alphabet`, in lines of
+// random width, with the things that meet at a part's edge: empty names,
+// headers without residues, ";" comments, a ">" inside a description, and the
+// given line end.
+QByteArray madeUpFasta(quint32 seed, int count, const QByteArray& alphabet, const QByteArray& eol,
+                       bool byteOrderMark) {
+    quint32 state = seed;
+    const auto next = [&state](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    QByteArray out = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    out += "; made up" + eol;
+    for (int i = 0; i < count; ++i) {
+        const quint32 shape = next(12);
+        out += '>';
+        if (shape != 0)
+            out += "s" + QByteArray::number(i) + " description > not a header";
+        out += eol;
+        if (shape == 1)
+            continue; // no residues
+        if (shape == 2)
+            out += "; a comment" + eol;
+        const int letters = int(next(300));
+        for (int k = 0; k < letters;) {
+            const int width = 1 + int(next(80));
+            for (int j = 0; j < width && k < letters; ++j, ++k) out += alphabet[int(next(quint32(alphabet.size())))];
+            out += eol;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestAlignmentImport : public QObject {
@@ -181,6 +215,60 @@ private Q_SLOTS:
         QTemporaryDir dir;
         putFile(dir.filePath(name), bytes);
         QCOMPARE(importMessage(dir.filePath(name)), message);
+    }
+
+    // A large FASTA file is converted in parts on threads: the same text and
+    // counts as the one reader gives, wherever the parts begin.
+    void fastaInPartsIsTheOneReadersResult_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("keep");
+        const QByteArray dna("ACGTACGTACGTNacgt-.RYK");
+        QTest::newRow("dna LF, the letters decide") << madeUpFasta(1, 400, dna, "\n", false) << 0 << false;
+        QTest::newRow("dna CR LF, mark") << madeUpFasta(2, 400, dna, "\r\n", true) << 0 << false;
+        QTest::newRow("dna CR, kept ambiguity") << madeUpFasta(3, 400, dna, "\r", false) << 1 << true;
+        QTest::newRow("protein") << madeUpFasta(4, 400, "ACDEFGHIKLMNPQRSTVWYXBZ*-", "\n", false) << 0 << false;
+        QTest::newRow("chosen amino acids") << madeUpFasta(5, 400, dna, "\n", false) << 2 << false;
+        // Near the edge of the choice: each part alone may choose differently.
+        QTest::newRow("mixed") << madeUpFasta(6, 400, "ACGTACGTACGTACGTACGTACGTACGTAEQ", "\n", false) << 0 << false;
+        QTest::newRow("one record") << madeUpFasta(7, 1, dna, "\n", false) << 0 << false;
+        QTest::newRow("unknown bytes") << madeUpFasta(8, 200, QByteArray("ACGT\x01\xe9\x80!", 8), "\n", false) << 0 << false;
+    }
+    void fastaInPartsIsTheOneReadersResult() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(bool, keep);
+        const ImportOptions o{kind, keep};
+        const ImportedAlignment one = AlignmentImport::importBytes(bytes, QStringLiteral("x.fa"), o);
+        for (const int parts : {2, 3, 8, 64}) {
+            const ImportedAlignment inParts = AlignmentImport::importFastaInParts(bytes, QStringLiteral("x.fa"), o, parts);
+            QCOMPARE(inParts.format, AlignmentFormat::Fasta);
+            QCOMPARE(inParts.converted.text, one.converted.text);
+            QCOMPARE(inParts.converted.kind, one.converted.kind);
+            QCOMPARE(inParts.converted.sequences, one.converted.sequences);
+            QCOMPARE(inParts.converted.emptyLeftOut, one.converted.emptyLeftOut);
+            QCOMPARE(inParts.converted.ambiguous, one.converted.ambiguous);
+            QCOMPARE(inParts.converted.unknown, one.converted.unknown);
+            QCOMPARE(inParts.converted.shortest, one.converted.shortest);
+            QCOMPARE(inParts.converted.longest, one.converted.longest);
+        }
+    }
+
+    // The whole file read in pieces at once gives the same import as the
+    // streaming reader; a file without a header is reported as before.
+    void aLargeFastaFileIsReadInParts() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.fasta"));
+        QByteArray bytes;
+        for (quint32 seed = 1; bytes.size() < (25 << 20); ++seed)
+            bytes += madeUpFasta(seed, 2000, "ACGTTGCAN-", "\n", false);
+        putFile(path, bytes);
+        const ImportedAlignment fromFile = AlignmentImport::importFile(path);
+        const ImportedAlignment oneReader = AlignmentImport::importFastaInParts(bytes, path, {}, 1);
+        QCOMPARE(fromFile.converted.text, oneReader.converted.text);
+        QVERIFY(fromFile.converted.text.startsWith("Imported from large.fasta (FASTA, "));
+        putFile(path, QByteArray(25 << 20, 'A'));
+        QVERIFY(importMessage(path).contains(QStringLiteral("there is no \">\" header line")));
     }
 
     void anUnreadableFileIsNamed() {
