@@ -202,26 +202,9 @@ ImportedAlignment imported(AlignmentFormat format, ConvertedAlignment converted,
     return result;
 }
 
-ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype size,
-                              const QString& path, const ImportOptions& options) {
-    const QString name = QFileInfo(path).fileName();
-    const AlignmentFormat format = detectFormat(head, name);
-    switch (format) {
-    case AlignmentFormat::Unknown:
-        throw TessaronError(QStringLiteral("Cannot import %1: it is none of the formats Import "
-                                           "reads (FASTA, Clustal, PHYLIP, NEXUS, Stockholm).")
-                                .arg(name));
-    case AlignmentFormat::Tessaron:
-        throw TessaronError(QStringLiteral("%1 is already an alignment text of Tessaron: open it "
-                                           "with Open.")
-                                .arg(name));
-    case AlignmentFormat::Compressed:
-        throw TessaronError(QStringLiteral("Cannot import %1: the file is compressed; decompress "
-                                           "it first.")
-                                .arg(name));
-    default:
-        break;
-    }
+// The lines read as the format says and converted.
+ImportedAlignment readAs(AlignmentFormat format, LineSource& lines, qsizetype size,
+                         const QString& name, const ImportOptions& options) {
     AlignmentConverter converter(options, size);
     try {
         switch (format) {
@@ -246,6 +229,29 @@ ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype 
             QStringLiteral("Cannot import %1 (%2): %3").arg(name, formatName(format), e.message()));
     }
     return imported(format, converter.finish(name, formatName(format)), name);
+}
+
+ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype size,
+                              const QString& path, const ImportOptions& options) {
+    const QString name = QFileInfo(path).fileName();
+    const AlignmentFormat format = detectFormat(head, name);
+    switch (format) {
+    case AlignmentFormat::Unknown:
+        throw TessaronError(QStringLiteral("Cannot import %1: it is none of the formats Import "
+                                           "reads (FASTA, Clustal, PHYLIP, NEXUS, Stockholm).")
+                                .arg(name));
+    case AlignmentFormat::Tessaron:
+        throw TessaronError(QStringLiteral("%1 is already an alignment text of Tessaron: open it "
+                                           "with Open.")
+                                .arg(name));
+    case AlignmentFormat::Compressed:
+        throw TessaronError(QStringLiteral("Cannot import %1: the file is compressed; decompress "
+                                           "it first.")
+                                .arg(name));
+    default:
+        break;
+    }
+    return readAs(format, lines, size, name, options);
 }
 
 } // namespace
@@ -349,9 +355,10 @@ ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileNa
         if (at < 0) break;
         starts.push_back(at);
     }
+    const QString name = QFileInfo(fileName).fileName();
     if (starts.size() == 1) {
         MemoryLines lines(bytes);
-        return importLines(lines, Bytes::left(bytes, HeadSize), bytes.size(), fileName, options);
+        return readAs(AlignmentFormat::Fasta, lines, bytes.size(), name, options);
     }
     starts.push_back(bytes.size());
     const size_t n = starts.size() - 1;
@@ -398,7 +405,6 @@ ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileNa
     for (const auto& c : converters) tasks.push_back([&c, kind] { c->settleKind(kind); });
     runAll(tasks);
 
-    const QString name = QFileInfo(fileName).fileName();
     return imported(AlignmentFormat::Fasta,
                     AlignmentConverter::join(converters, std::move(room), name,
                                              formatName(AlignmentFormat::Fasta)),

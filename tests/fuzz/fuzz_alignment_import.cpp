@@ -1,6 +1,7 @@
 // The bytes of a file handed to Import, and to each of the five readers in
 // turn: no reader may fail other than with a message, and what the
-// converter writes must be a text the parser reads as it was meant.
+// converter writes must be a text the parser reads as it was meant. Read as
+// FASTA in parts, as a large file is, they must give the one reader's text.
 #include "alignment/AlignmentParser.h"
 #include "alignment/TextLines.h"
 #include "formats/AlignmentConverter.h"
@@ -29,8 +30,7 @@ void checkText(const ConvertedAlignment& c, const ImportOptions& o) {
     StringLines lines(text);
     qint64 messages = 0;
     const ParsedAlignment p = AlignmentParser::parse(lines, [&](const DataError&) { ++messages; });
-    if (c.sequences == 0)
-        return;
+    if (c.sequences == 0) return;
     const QStringList written = text.split(QLatin1Char('\n'));
     if (written.size() != c.sequences + 4 || written[c.sequences + 2] != QLatin1String("End"))
         fail("the text does not hold one line a sequence");
@@ -38,23 +38,18 @@ void checkText(const ConvertedAlignment& c, const ImportOptions& o) {
     qsizetype shortest = -1;
     for (qsizetype i = 2; i < c.sequences + 2; ++i) {
         const QString& line = written[i];
-        if (line.size() < (c.kind == 2 ? 3 : 5))
-            continue;
+        if (line.size() < (c.kind == 2 ? 3 : 5)) continue;
         ++long_enough;
         const qsizetype letters = line.size() - line.indexOf(QLatin1Char(' ')) - 1;
         shortest = shortest < 0 ? letters : std::min(shortest, letters);
     }
-    if (p.alignmentKind != (long_enough ? c.kind : 0))
-        fail("the text parses as another kind");
+    if (p.alignmentKind != (long_enough ? c.kind : 0)) fail("the text parses as another kind");
     if (qint64(p.lineSequences.size()) != long_enough)
         fail("the parser finds another number of lines:",
              QString::number(p.lineSequences.size()) + QStringLiteral(" in\n") + text);
-    if (o.keepAmbiguous)
-        return;
-    if (messages != 0)
-        fail("the parser reports letters of a converted text");
-    if (long_enough > 0 && p.positionCount != shortest)
-        fail("a line lost letters");
+    if (o.keepAmbiguous) return;
+    if (messages != 0) fail("the parser reports letters of a converted text");
+    if (long_enough > 0 && p.positionCount != shortest) fail("a line lost letters");
 }
 
 using Reader = void (*)(LineSource&, SequenceSink&);
@@ -66,10 +61,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned char last = size ? data[size - 1] : 0;
     const ImportOptions options{last % 3, (last & 4) != 0};
     try {
-        const ImportedAlignment imported = AlignmentImport::importBytes(bytes, QStringLiteral("input"), options);
+        const ImportedAlignment imported =
+            AlignmentImport::importBytes(bytes, QStringLiteral("input"), options);
         checkText(imported.converted, options);
     } catch (const TessaronError&) {
         // A message for the person; nothing else may escape.
+    }
+    QString whole, inParts;
+    try {
+        MemoryLines lines(bytes);
+        AlignmentConverter converter(options);
+        FormatReaders::readFasta(lines, converter);
+        whole = QString::fromUtf8(
+            converter.finish(QStringLiteral("input"), QStringLiteral("FASTA")).text);
+    } catch (const FormatError&) {
+    }
+    if (!whole.isEmpty()) {
+        try {
+            inParts =
+                QString::fromUtf8(AlignmentImport::importFastaInParts(
+                                      bytes, QStringLiteral("input"), options, 1 + int(last % 5))
+                                      .converted.text);
+        } catch (const TessaronError&) {
+            // its sequences hold no residues: the one reader's text holds no line either
+            if (whole.count(QLatin1Char('\n')) != 3)
+                fail("the parts find no residues where the one reader does");
+            inParts = whole;
+        }
+        if (inParts != whole)
+            fail("the FASTA parts give another text than the one reader:",
+                 whole + QStringLiteral("\n--\n") + inParts);
     }
     static const Reader readers[] = {FormatReaders::readFasta, FormatReaders::readClustal,
                                      FormatReaders::readPhylip, FormatReaders::readNexus,
