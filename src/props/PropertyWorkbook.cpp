@@ -365,6 +365,10 @@ QString damagedSizes(const unsigned char* data, size_t size) {
             return damaged;
         at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
     }
+    // The reader may walk the directory by its size rather than by the count:
+    // both must give the same parts.
+    if (at != directory + directorySize)
+        return damaged;
     return QString();
 }
 
@@ -421,8 +425,10 @@ QString unreadablePart(const unsigned char* data, size_t size) {
     for (size_t i = 0; i < archive.get_file_entry_count(); ++i) {
         const std::string_view name = archive.get_file_entry_name(i);
         const auto entry = listed.find(std::string(name));
+        if (entry == listed.end())
+            return QStringLiteral("it is damaged (its part %1 is not in its directory)").arg(fromUtf8(name));
         const bool read = archive.read_file_entry(name, buffer);
-        if (entry == listed.end() || !read || buffer.size() < entry->second.second ||
+        if (!read || buffer.size() < entry->second.second ||
             crc32Of(buffer.data(), size_t(entry->second.second)) != entry->second.first)
             return QStringLiteral("it is damaged (its part %1 does not unpack to what it should)")
                 .arg(fromUtf8(name));

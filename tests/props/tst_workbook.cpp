@@ -230,6 +230,7 @@ private Q_SLOTS:
         QTest::newRow("parts listed in another encoding") << "encoding" << "[Content_Types].xml does not unpack";
         QTest::newRow("a part claiming 4 GB") << "claims" << "claim sizes";
         QTest::newRow("two counts of parts that differ") << "counts" << "claim sizes";
+        QTest::newRow("a directory longer than its parts") << "directory" << "claim sizes";
         QTest::newRow("a part's packed data damaged") << "packed" << "xl/worksheets/sheet1.xml does not unpack";
         QTest::newRow("too few rows") << "rows" << "64 rows";
         QTest::newRow("a codon twice") << "twice" << "AAA twice";
@@ -262,6 +263,8 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(fixture("part-claims-four-gigabytes.xlsx"), file));
         } else if (kind == "counts") { // found by fuzz_workbook: 1.6 GB asked of memory
             QVERIFY(QFile::copy(fixture("part-counts-differ.xlsx"), file));
+        } else if (kind == "directory") { // found by fuzz_workbook: 4 GB asked of memory
+            QVERIFY(QFile::copy(fixture("directory-size-and-count-differ.xlsx"), file));
         } else if (kind == "packed") { // found by fuzz_workbook: the sheet's parser ended the program
             QVERIFY(QFile::copy(fixture("part-data-damaged.xlsx"), file));
         } else {
