@@ -17,6 +17,7 @@
 #include "model/TranslatedTable.h"
 #include "view/Canvas.h"
 #include "view/TAntialiasedLine.h"
+#include "view/VectorFigure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +84,29 @@ void BM_DrawModelLinesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawModelLinesOnly)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The start picture written as a vector figure (argument 0 SVG, 1 PDF) at
+// the size --export-image gives it, file written and closed each time.
+void BM_ExportVectorFigure(benchmark::State& state) {
+    const StartPicture m(QSize(1200, 800));
+    QTemporaryDir folder;
+    const bool pdf = state.range(0) == 1;
+    const QString path = folder.filePath(pdf ? QStringLiteral("start.pdf") : QStringLiteral("start.svg"));
+    for (auto _ : state) {
+        VectorFigure::write(path, m.size, [&](ModelSurface& s) {
+            SceneRenderer(s, m.codons, m.table, m.camera, m.style, m.options, nullptr).drawPlainModel();
+        });
+    }
+    state.SetLabel(std::string(pdf ? "PDF" : "SVG") + ", 1200x800, 216 lines, 64 labels, " +
+                   std::to_string(QFileInfo(path).size() / 1024) + " KiB");
+}
+BENCHMARK(BM_ExportVectorFigure)
+    ->ArgNames({"pdf"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);
 
