@@ -2,6 +2,8 @@
 
 #include "view/Canvas.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 
@@ -78,6 +80,40 @@ void thinLine(const Canvas::Pixels& px, const std::array<Rgb, 256>& ramp, int x0
         return;
     }
     quint32 acc = 0; // 16-bit accumulator
+    // A line whose pixels (with the second pixel of each step) all lie on
+    // the surface is written without a check per pixel.
+    const int left = std::min(x0, x1) - 1, right = std::max(x0, x1) + 1;
+    if (left >= 0 && right < px.width && y0 >= 0 && y1 + 1 < px.height) {
+        quint32* p = px.bits + size_t(y0) * size_t(px.stride) + x0;
+        const ptrdiff_t row = px.stride;
+        if (dy > a) {
+            const quint32 inc = quint32((qint64(a) << 16) / dy);
+            for (int k = 0; k < dy - 1; ++k) {
+                const quint32 sum = acc + inc;
+                if (sum > 0xffff)
+                    p += step;
+                acc = sum & 0xffff;
+                p += row;
+                const int w = int(acc >> 8);
+                p[0] = ramp[size_t(w)];
+                p[step] = ramp[size_t(255 - w)];
+            }
+        } else {
+            const quint32 inc = quint32((qint64(dy) << 16) / a);
+            for (int k = 0; k < a - 1; ++k) {
+                const quint32 sum = acc + inc;
+                if (sum > 0xffff)
+                    p += row;
+                acc = sum & 0xffff;
+                p += step;
+                const int w = int(acc >> 8);
+                p[0] = ramp[size_t(w)];
+                p[row] = ramp[size_t(255 - w)];
+            }
+        }
+        px.set(x1, y1, ramp[0]);
+        return;
+    }
     if (dy > a) {
         const quint32 inc = quint32((qint64(a) << 16) / dy);
         for (int k = 0; k < dy - 1; ++k) {

@@ -206,6 +206,32 @@ private Q_SLOTS:
         QVERIFY2(got == expected, qPrintable(describe(got)));
         QCOMPARE(c.penPos(), to);
     }
+
+    // Lines that run over the edges of a small picture (every pixel checked)
+    // against the same lines inside a picture with room around it (written
+    // without checks): the small picture must be the large one's middle.
+    void linesOverTheEdgesMatchLinesInside() {
+        constexpr int W = 60, H = 40, Room = 40;
+        quint32 state = 77;
+        auto next = [&state](int n) {
+            state = state * 1664525u + 1013904223u;
+            return int((state >> 8) % quint32(n));
+        };
+        Canvas small(QSize(W, H)), large(QSize(W + 2 * Room, H + 2 * Room));
+        TAntialiasedLine drawer;
+        for (int k = 0; k < 400; ++k) {
+            const QPoint a(next(W + 60) - 30, next(H + 60) - 30), b(next(W + 60) - 30, next(H + 60) - 30);
+            const Rgb pen = makeRgb(next(256), next(256), next(256));
+            for (auto [c, shift] : {std::pair{&small, 0}, std::pair{&large, Room}}) {
+                c->setPenColor(pen);
+                c->MoveTo(a.x() + shift, a.y() + shift);
+                drawer.LineTo(*c, b.x() + shift, b.y() + shift);
+            }
+        }
+        const QImage middle = large.image().copy(Room, Room, W, H);
+        QVERIFY(small.image() == middle);
+        QVERIFY(inked(small).size() > W * H / 4);
+    }
 };
 
 QTEST_MAIN(TestAntialiasedLine)
