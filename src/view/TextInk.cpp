@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Each 8-bit channel of x times a / 255, rounded.
@@ -19,13 +23,40 @@ inline quint32 byteMul(quint32 x, quint32 a) {
     return quint32(t) | quint32(t >> 24);
 }
 
+// The colour mixed into the pixel by the coverage. Full coverage gives the
+// colour and none leaves the pixel, so no coverage needs a case of its own.
 inline void blendPixel(quint32& d, quint32 color, quint32 cov) {
-    if (cov == 255) {
-        d = color;
-    } else {
-        const quint32 s = byteMul(color, cov);
-        d = s + byteMul(d, 255 - (s >> 24));
+    const quint32 s = byteMul(color, cov);
+    d = s + byteMul(d, 255 - (s >> 24));
+}
+
+// A run of pixels with their coverages, as blendPixel does each of them.
+void blendRun(quint32* d, const quint8* cov, int n, quint32 color) {
+    int i = 0;
+#ifdef __SSE2__
+    // Two pixels at a time, a channel in each 16-bit lane: the same products
+    // and roundings, and no channel sum passes 255.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i k80 = _mm_set1_epi16(0x80);
+    auto div255 = [&](__m128i t) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), k80), 8);
+    };
+    for (; i + 2 <= n; i += 2) {
+        const short a0 = cov[i], a1 = cov[i + 1];
+        if ((a0 | a1) == 0)
+            continue;
+        const __m128i a = _mm_set_epi16(a1, a1, a1, a1, a0, a0, a0, a0);
+        const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i)), zero);
+        const __m128i mixed = _mm_add_epi16(div255(_mm_mullo_epi16(c16, a)),
+                                            div255(_mm_mullo_epi16(px, _mm_sub_epi16(k255, a))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(mixed, zero));
     }
+#endif
+    for (; i < n; ++i)
+        if (cov[i])
+            blendPixel(d[i], color, cov[i]);
 }
 
 constexpr int MaxTexts = 4096;
@@ -71,9 +102,8 @@ void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int 
         for (int j = j0; j < j1; ++j) {
             const quint8* cov = g.coverage.data() + size_t(j) * size_t(g.width);
             quint32* d = bits + size_t(oy + j) * size_t(stride) + ox;
-            for (int i = i0; i < i1; ++i)
-                if (cov[i])
-                    blendPixel(d[i], c, cov[i]);
+            if (i1 > i0)
+                blendRun(d + i0, cov + i0, i1 - i0, c);
         }
     }
 }
