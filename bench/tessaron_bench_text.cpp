@@ -138,6 +138,46 @@ BENCHMARK(BM_FindNextCommonFirstLetter)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same 100 MB as 1,000,000 lines of 96 letters: the search goes
+// through a million lines of the document, "End" only on the last.
+TfmHyperCubo* manyLinesWindow() {
+    static TfmHyperCubo* w = windowWithText(GeneratedAlignment(1000000, 96).text());
+    return w;
+}
+
+void BM_FindNextManyLines(benchmark::State& state) {
+    TfmHyperCubo* w = manyLinesWindow();
+    const bool down = state.range(0) != 0;
+    QTextDocument* doc = w->reAlineacionUsuario->document();
+    FindReplaceDialog* d = w->FindDialog1;
+    d->edFind->setText(down ? QStringLiteral("End") : QStringLiteral("Begin"));
+    (down ? d->rbDown : d->rbUp)->setChecked(true);
+    d->cbMatchCase->setChecked(false);
+    const int start = down ? 0 : doc->characterCount() - 1;
+    const int expected = down ? doc->lastBlock().previous().position() : 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectAt(w, start);
+        state.ResumeTiming();
+        w->FindDialog1Find();
+        QCoreApplication::processEvents();
+    }
+    if (w->reAlineacionUsuario->textCursor().selectionStart() != expected)
+        state.SkipWithError("Find Next did not select the match");
+    state.SetBytesProcessed(state.iterations() * qint64(doc->characterCount()));
+    state.SetLabel(std::to_string(doc->blockCount()) + " lines, " +
+                   std::to_string(doc->characterCount() / 1000000) + " M characters, " +
+                   (down ? "down to the last line" : "up to the first line") +
+                   ", no case, end to end with repaint");
+}
+BENCHMARK(BM_FindNextManyLines)
+    ->ArgNames({"down"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The search alone over the same document, without the window.
 void BM_FindNextSearchOnly(benchmark::State& state) {
     TfmHyperCubo* w = findWindow();
@@ -145,11 +185,12 @@ void BM_FindNextSearchOnly(benchmark::State& state) {
     const QTextDocument* doc = w->reAlineacionUsuario->document();
     SearchOptions o;
     o.matchCase = matchCase;
-    qsizetype found = -1;
+    // Kept by a volatile store: DoNotOptimize on this local made GCC -O3
+    // read it uninitialised afterwards.
+    volatile qsizetype found = -1;
     for (auto _ : state) {
-        DocumentSearchLines lines(*doc);
+        DocumentSearchLines lines(*doc, DocumentSearchLines::readingForSearch(*doc));
         found = TextSearch::findNext(lines, u"End", o, 0, 0).position;
-        benchmark::DoNotOptimize(found);
     }
     if (found < 0)
         state.SkipWithError("nothing found");
@@ -169,13 +210,12 @@ void BM_FindNextQtDocumentFind(benchmark::State& state) {
     TfmHyperCubo* w = findWindow();
     const bool matchCase = state.range(0) != 0;
     const QTextDocument* doc = w->reAlineacionUsuario->document();
-    int found = -1;
+    volatile int found = -1;
     for (auto _ : state) {
         const QTextCursor c = doc->find(QStringLiteral("End"), 0,
                                         matchCase ? QTextDocument::FindCaseSensitively
                                                   : QTextDocument::FindFlags());
         found = c.selectionStart();
-        benchmark::DoNotOptimize(found);
     }
     if (found < 0)
         state.SkipWithError("nothing found");

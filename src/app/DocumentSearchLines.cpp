@@ -2,8 +2,15 @@
 
 #include <QTextDocument>
 
-DocumentSearchLines::DocumentSearchLines(const QTextDocument& document)
-    : m_document(document), m_count(document.blockCount()) {}
+#include <algorithm>
+
+DocumentSearchLines::DocumentSearchLines(const QTextDocument& document, Reading reading)
+    : m_document(document), m_reading(reading), m_count(document.blockCount()) {}
+
+DocumentSearchLines::Reading DocumentSearchLines::readingForSearch(const QTextDocument& document) {
+    const qint64 average = qint64(document.characterCount()) / std::max(1, document.blockCount());
+    return average < 256 ? Reading::WholeText : Reading::LineByLine;
+}
 
 QTextBlock DocumentSearchLines::block(qsizetype i) const {
     if (i == m_blockIndex) return m_block;
@@ -12,19 +19,33 @@ QTextBlock DocumentSearchLines::block(qsizetype i) const {
 
 QStringView DocumentSearchLines::line(qsizetype i) {
     if (i != m_blockIndex) {
-        if (m_blockIndex >= 0 && i == m_blockIndex + 1)
+        // Lines are mostly read in turn: the neighbours' positions follow
+        // from their lengths.
+        if (m_blockIndex >= 0 && i == m_blockIndex + 1) {
+            m_blockPosition += m_block.length();
             m_block = m_block.next();
-        else if (m_blockIndex >= 1 && i == m_blockIndex - 1)
+        } else if (m_blockIndex >= 1 && i == m_blockIndex - 1) {
             m_block = m_block.previous();
-        else
+            m_blockPosition -= m_block.length();
+        } else {
             m_block = m_document.findBlockByNumber(int(i));
+            m_blockPosition = m_block.position();
+        }
         m_blockIndex = i;
-        m_text = m_block.text();
+        if (m_reading == Reading::WholeText) {
+            // Without the last block's separator, as the lines are.
+            if (m_text.isNull()) m_text = m_document.toRawText();
+            m_line = QStringView(m_text).sliced(m_blockPosition, m_block.length() - 1);
+        } else {
+            m_text = m_block.text();
+            m_line = m_text;
+        }
     }
-    return m_text;
+    return m_line;
 }
 
 qsizetype DocumentSearchLines::lineStart(qsizetype i) const {
+    if (i == m_blockIndex) return m_blockPosition + i;
     return block(i).position() + i;
 }
 

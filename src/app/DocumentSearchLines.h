@@ -7,12 +7,21 @@
 
 class QTextDocument;
 
-// The editor's document as lines for searching (one per block), read one at
-// a time; positions count every line break as two characters, and convert
-// to and from the document's own positions (one per break).
+// The editor's document as lines for searching (one per block); positions
+// count every line break as two characters, and convert to and from the
+// document's own positions (one per break).
 class DocumentSearchLines : public SearchLines {
 public:
-    explicit DocumentSearchLines(const QTextDocument& document);
+    // LineByLine copies out each line asked for: cheap for a few lines.
+    // WholeText copies the document's text once, at the first line asked
+    // for, and gives the lines as parts of it: cheap for many lines.
+    enum class Reading { LineByLine, WholeText };
+    explicit DocumentSearchLines(const QTextDocument& document,
+                                 Reading reading = Reading::LineByLine);
+    // The cheaper reading for going through the whole document: copying a
+    // line costs about as much as copying a few hundred characters of the
+    // whole text, so short lines are read from the whole text.
+    static Reading readingForSearch(const QTextDocument& document);
 
     qsizetype lineCount() const override { return m_count; }
     QStringView line(qsizetype i) override;
@@ -29,8 +38,11 @@ private:
     QTextBlock block(qsizetype i) const;
 
     const QTextDocument& m_document;
+    const Reading m_reading;
     qsizetype m_count = 0;
     QTextBlock m_block;
     qsizetype m_blockIndex = -1;
-    QString m_text;
+    qsizetype m_blockPosition = 0; // of m_block in the document
+    QString m_text;                // the line, or the whole text
+    QStringView m_line;
 };

@@ -113,7 +113,7 @@ void TfmHyperCubo::findNextFrom(const FindReplaceDialog& dialog) {
     const WaitCursor wait;
     const QString what = dialog.findText();
     QTextDocument* doc = reAlineacionUsuario->document();
-    DocumentSearchLines lines(*doc);
+    DocumentSearchLines lines(*doc, DocumentSearchLines::readingForSearch(*doc));
     const QTextCursor selection = reAlineacionUsuario->textCursor();
     const qsizetype start = lines.positionOf(selection.selectionStart());
     const qsizetype length = lines.positionOf(selection.selectionEnd()) - start;

@@ -330,24 +330,39 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ positions
 
-    // The document's lines against the same text held as a string.
+    // The document's lines against the same text held as a string, read in
+    // turn, backwards and at random, copied line by line or from the whole.
+    void documentPositionsAreThoseOfTheSavedText_data() {
+        QTest::addColumn<bool>("wholeText");
+        QTest::newRow("line by line") << false;
+        QTest::newRow("whole text") << true;
+    }
     void documentPositionsAreThoseOfTheSavedText() {
+        QFETCH(bool, wholeText);
         QRandomGenerator random(5);
         for (int round = 0; round < 100; ++round) {
             QStringList lines;
             const int count = 1 + random.bounded(6);
-            for (int i = 0; i < count; ++i) lines << QString(random.bounded(5), u'a');
+            for (int i = 0; i < count; ++i) {
+                QString line;
+                for (int k = random.bounded(5); k > 0; --k) line += QChar(u'a' + random.bounded(3));
+                lines << line;
+            }
             QTextDocument doc;
             doc.setPlainText(lines.join(u'\n'));
             const QString saved = lines.join(QStringLiteral("\r\n"));
-            DocumentSearchLines d(doc);
+            DocumentSearchLines d(doc, wholeText ? DocumentSearchLines::Reading::WholeText
+                                                 : DocumentSearchLines::Reading::LineByLine);
             StringSearchLines s(saved);
             QCOMPARE(d.lineCount(), s.lineCount());
             QCOMPARE(d.length(), s.length());
-            for (qsizetype i = 0; i < s.lineCount(); ++i) {
-                QCOMPARE(d.lineStart(i), s.lineStart(i));
+            auto sameLine = [&](qsizetype i) {
                 QCOMPARE(d.line(i), s.line(i));
-            }
+                QCOMPARE(d.lineStart(i), s.lineStart(i));
+            };
+            for (qsizetype i = 0; i < s.lineCount(); ++i) sameLine(i);
+            for (qsizetype i = s.lineCount() - 1; i >= 0; --i) sameLine(i);
+            for (int k = 0; k < 10; ++k) sameLine(random.bounded(int(s.lineCount())));
             for (qsizetype p = 0; p <= s.length(); ++p) QCOMPARE(d.lineAt(p), s.lineAt(p));
             for (int p = 0; p < doc.characterCount(); ++p) {
                 const qsizetype at = d.positionOf(p);
