@@ -3,6 +3,7 @@
 #include "alignment/EditorCharacters.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +126,7 @@ ByteText::ByteText(std::shared_ptr<const TextBytes> bytes) : m_bytes(std::move(b
 void ByteText::appendLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
+    m_longest = -1;
     if (m_tail.isEmpty()) {
         const QByteArrayView t = m_bytes->text();
         m_breakBeforeTail = !t.isEmpty() && !isBreak(t.back());
@@ -168,6 +170,23 @@ qint64 ByteText::editorLength() const {
         ++units;
     count(m_tail, true);
     return units;
+}
+
+qint64 ByteText::longestLine() const {
+    if (m_longest >= 0)
+        return m_longest;
+    ByteLines l = lines();
+    qint64 longest = 0;
+    for (qsizetype i = 0; l.has(i); ++i) {
+        const QByteArrayView b = l.line(i);
+        // A line never has more characters than bytes.
+        if (b.size() <= longest)
+            continue;
+        const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; });
+        longest = std::max<qint64>(longest, ascii ? b.size() : l.decode(i, b).size());
+    }
+    m_longest = longest;
+    return longest;
 }
 
 bool ByteText::decodeForEditor(qsizetype pieceSize, const std::function<void(const QString&)>& take,

@@ -34,6 +34,8 @@ public:
     // How many characters the editor would hold: UTF-16 code units, a line
     // break counting one.
     qint64 editorLength() const;
+    // The characters (UTF-16 code units) of the longest line.
+    qint64 longestLine() const;
 
     // The text decoded in pieces of about `pieceSize` bytes, as the editor
     // holds it (see EditorCharacters); a piece never ends between CR and LF.
@@ -56,4 +58,5 @@ private:
     QByteArray m_tail; // appended lines in UTF-8, each ending CR LF
     bool m_breakBeforeTail = false;
     bool m_modified = false;
+    mutable qint64 m_longest = -1; // longestLine(), once found
 };

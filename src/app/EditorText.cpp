@@ -22,6 +22,15 @@ qint64 limit = EditorMaximum;
 qint64 characterLimit() { return limit; }
 void setCharacterLimit(qint64 l) { limit = l > 0 ? std::min(l, EditorMaximum) : EditorMaximum; }
 
+namespace {
+// About a second to lay out and show in the editor.
+constexpr qint64 LineMaximum = 2000000;
+qint64 lineMaximum = LineMaximum;
+} // namespace
+
+qint64 lineLimit() { return lineMaximum; }
+void setLineLimit(qint64 l) { lineMaximum = l > 0 ? l : LineMaximum; }
+
 QTextDocument* fill(const ByteText& text, QObject* parent, const ProgressStep& progress) {
     auto* document = new QTextDocument(parent);
     document->setUndoRedoEnabled(false);

@@ -20,6 +20,13 @@ qint64 characterLimit();
 // Lowers the limit (0 puts it back), so tests can reach it with small texts.
 void setCharacterLimit(qint64 limit);
 
+// The most characters of one line the editor shows: it lays out a whole
+// line at a time, and a line of fifty million letters would keep the window
+// busy for half a minute and take two gigabytes.
+qint64 lineLimit();
+// Lowers or raises it (0 puts it back), for tests.
+void setLineLimit(qint64 limit);
+
 // A document for the editor holding the byte text, filled piece by piece;
 // nullptr when `progress` cancelled it. The document's undo history starts
 // after the filling, and it is modified when the byte text is.

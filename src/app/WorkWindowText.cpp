@@ -131,6 +131,16 @@ bool TfmHyperCubo::ensureEditorText() {
             return false;
         }
     }
+    const qint64 longest = textBytes->longestLine();
+    if (longest > EditorText::lineLimit()) {
+        const QLocale locale;
+        showTextNotice(
+            QStringLiteral("This alignment text has a line of %1 characters; the editor shows lines "
+                           "of at most %2, so it cannot be shown here.\n\nThe model shows its "
+                           "alignment, and Save writes the text unchanged.")
+                .arg(locale.toString(longest), locale.toString(EditorText::lineLimit())));
+        return false;
+    }
     QTextDocument* document = nullptr;
     {
         const std::unique_ptr<ProgressReport> progress =

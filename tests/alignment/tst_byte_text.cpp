@@ -165,6 +165,25 @@ private Q_SLOTS:
             }
     }
 
+    // The longest line in characters, not bytes, reports appended included.
+    void longestLineCountsCharacters_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("longest");
+        QTest::newRow("ASCII, CR LF") << QByteArray("ab\r\nabcd\r\nabc") << qint64(4);
+        QTest::newRow("two bytes a letter") << QByteArray("ab\r\n\xC3\xA9\xC3\xA9\xC3\xA9") << qint64(3);
+        QTest::newRow("a pair of units") << QByteArray("a\n\xF0\x9F\x98\x80") << qint64(2);
+        QTest::newRow("Windows-1252") << QByteArray("ab\r\xE9\xE9\xE9") << qint64(3);
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+    }
+    void longestLineCountsCharacters() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, longest);
+        ByteText text = byteText(bytes);
+        QCOMPARE(text.longestLine(), longest);
+        text.appendLines({QStringLiteral("a report line of 28 letters.")});
+        QCOMPARE(text.longestLine(), qint64(28));
+    }
+
     // Lines of letters only are taken in place, the others are copied.
     void cleanLinesAreTakenInPlace() {
         const QByteArray bytes("begin code\r\nA " + QByteArray(100, 'G') + "\r\nB AU GC\r\nend\r\n");

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void cleanup() {
         f.reset();
         EditorText::setCharacterLimit(0);
+        EditorText::setLineLimit(0);
     }
 
     // The bytes and the document filled from them: same lines, same parse,
@@ -203,9 +204,22 @@ private Q_SLOTS:
         QCOMPARE(AppFixture::text(w), QStringLiteral("Begin CODE\nB AUGC\nC GGCC\nEnd\n"));
     }
 
-    // Above the editor's limit the model still opens; the text tab says why
-    // it cannot show the text; reports and Save work on the bytes.
+    // Above the editor's limits (all characters, or the characters of one
+    // line) the model still opens; the text tab says why it cannot show the
+    // text; reports and Save work on the bytes.
+    void aTextAboveTheEditorsLimit_data() {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("all characters") << 20 << 0 << "has 33 characters" << "at most 20";
+        QTest::newRow("one line") << 0 << 8 << "has a line of 10 characters" << "at most 8";
+    }
     void aTextAboveTheEditorsLimit() {
+        QFETCH(int, characters);
+        QFETCH(int, line);
+        QFETCH(QString, says);
+        QFETCH(QString, limit);
         f = std::make_unique<AppFixture>();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.txt"));
@@ -215,7 +229,8 @@ private Q_SLOTS:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(file);
         }
-        EditorText::setCharacterLimit(20);
+        EditorText::setCharacterLimit(characters);
+        EditorText::setLineLimit(line);
         TfmHyperCubo* w = f->window();
         f->seam.fileAnswers = {path};
         fmTessaron->Open1Click();
@@ -225,8 +240,8 @@ private Q_SLOTS:
         QCOMPARE(w->pcCubo->currentWidget(), w->tsAlineacion);
         QVERIFY(w->reAlineacionUsuario->isHidden());
         QVERIFY(!w->lbTextNotice->isHidden());
-        QVERIFY(w->lbTextNotice->text().contains(QStringLiteral("has 33 characters")));
-        QVERIFY(w->lbTextNotice->text().contains(QStringLiteral("at most 20")));
+        QVERIFY2(w->lbTextNotice->text().contains(says), qPrintable(w->lbTextNotice->text()));
+        QVERIFY(w->lbTextNotice->text().contains(limit));
         w->pcCubo->setCurrentWidget(w->tsCubo);
         w->sbFijarImagenClick();
         w->sbToLineClick();
@@ -238,8 +253,9 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(),
                  file + "\r\n\r\n-----  A line from fixed list  -----\r\nPos1 AUG\r\n\r\n\r\n");
-        // A smaller text shows in the editor again.
+        // Within the limits the text shows in the editor again.
         EditorText::setCharacterLimit(0);
+        EditorText::setLineLimit(0);
         QCOMPARE(AppFixture::text(w).left(10), QStringLiteral("Begin CODE"));
         QVERIFY(!w->reAlineacionUsuario->isHidden());
         QVERIFY(w->lbTextNotice->isHidden());
