@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 
 #include "app/DocumentSearchLines.h"
+#include "app/EditorText.h"
 #include "app/FindReplaceDialog.h"
 #include "app/TfmHyperCubo.h"
 
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -326,6 +329,47 @@ private Q_SLOTS:
         QTest::mouseClick(w->sbSelAll, Qt::LeftButton);
         QTest::mouseClick(w->sbCopy, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), Text);
+    }
+
+    // A text larger than the editor can hold stays bytes: the commands leave
+    // it and the parsed alignment alone, ask nothing and print nothing (the
+    // text tab says why the text is not shown).
+    void theCommandsLeaveATextTooLargeForTheEditor_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"cut", "paste", "clear", "select all", "undo", "search", "replace",
+                              "find next", "replace once", "replace all", "print"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void theCommandsLeaveATextTooLargeForTheEditor() {
+        QFETCH(QString, command);
+        const QByteArray bytes = Text.toUtf8();
+        EditorText::setCharacterLimit(bytes.size() - 1);
+        w->loadTextBytes(bytes);
+        QCOMPARE(w->alignment.alignmentKind(), 1);
+        w->FindDialog1->edFind->setText(QStringLiteral("AUG"));
+        w->ReplaceDialog1->edFind->setText(QStringLiteral("AUG"));
+        w->ReplaceDialog1->edReplace->setText(QStringLiteral("x"));
+        const std::map<QString, std::function<void()>> commands = {
+            {"cut", [&] { w->sbCutClick(); }},
+            {"paste", [&] { w->sbPasteClick(); }},
+            {"clear", [&] { w->sbClearClick(); }},
+            {"select all", [&] { w->sbSelAllClick(); }},
+            {"undo", [&] { w->sbUndoClick(); }},
+            {"search", [&] { w->sbSearchClick(); }},
+            {"replace", [&] { w->sbReplaceClick(); }},
+            {"find next", [&] { w->FindDialog1Find(); }},
+            {"replace once", [&] { w->ReplaceDialog1Replace(false); }},
+            {"replace all", [&] { w->ReplaceDialog1Replace(true); }},
+            {"print", [&] { w->sbPrintClick(); }}};
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        commands.at(command)();
+        EditorText::setCharacterLimit(0);
+        QCOMPARE(w->alignment.alignmentKind(), 1);
+        QVERIFY(!w->isTextModified());
+        QVERIFY(f->seam.questions.isEmpty());
+        QCOMPARE(f->seam.printRequests, 0);
+        QVERIFY(!w->FindDialog1->isVisible() && !w->ReplaceDialog1->isVisible());
+        QCOMPARE(AppFixture::text(w), Text);
     }
 
     // ------------------------------------------------------------ positions
