@@ -1,0 +1,117 @@
+// The parts of an import of a 10,000 x 10,000 FASTA file (lines of 60), beside
+// the parts of opening the same alignment in the program's own text:
+//   reading and converting the FASTA file / the same bytes in memory,
+//   reading the own text as Open reads it, and parsing a text's bytes.
+// The files are read from the page cache after the first repetition.
+
+#include "GeneratedAlignment.h"
+
+#include "alignment/AlignmentParser.h"
+#include "alignment/ByteText.h"
+#include "alignment/TextBytes.h"
+#include "formats/AlignmentImport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Lines = 10000;
+constexpr int Letters = 10000;
+
+// The two files of the same alignment, written once.
+struct Files {
+    QTemporaryDir folder;
+    QString fasta = folder.filePath(QStringLiteral("alignment.fasta"));
+    QString own = folder.filePath(QStringLiteral("alignment.txt"));
+    bool ok = false;
+    Files() {
+        const GeneratedAlignment a(Lines, Letters);
+        ok = folder.isValid() && a.writeFasta(fasta) && a.writeFile(own);
+    }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void setBytes(benchmark::State& state, const QString& path) {
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+
+// Read and converted: what Import does before the window gets the text.
+void BM_ImportFastaFile(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    qint64 sequences = 0;
+    for (auto _ : state) {
+        const ImportedAlignment imported = AlignmentImport::importFile(files().fasta);
+        sequences = imported.converted.sequences;
+        benchmark::DoNotOptimize(imported.converted.text.data());
+    }
+    if (sequences != Lines) state.SkipWithError("the import did not give every sequence");
+    setBytes(state, files().fasta);
+    state.SetLabel("100 MB FASTA to the program's text");
+}
+BENCHMARK(BM_ImportFastaFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same conversion from bytes in memory: the readers and the converter alone.
+void BM_ImportFastaBytes(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    static const QByteArray bytes = readAll(files().fasta);
+    for (auto _ : state) {
+        const ImportedAlignment imported = AlignmentImport::importBytes(bytes, QStringLiteral("a.fasta"));
+        benchmark::DoNotOptimize(imported.converted.text.data());
+    }
+    setBytes(state, files().fasta);
+    state.SetLabel("100 MB FASTA in memory");
+}
+BENCHMARK(BM_ImportFastaBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The peer: Open's reading of the own text into its bytes.
+void BM_ReadOwnText(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    for (auto _ : state) {
+        const std::shared_ptr<const TextBytes> bytes = TextBytes::read(files().own);
+        benchmark::DoNotOptimize(bytes->all().data());
+    }
+    setBytes(state, files().own);
+    state.SetLabel("100 MB own text, as Open reads it");
+}
+BENCHMARK(BM_ReadOwnText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What both then do: the parse of the text's bytes (here the converted text).
+void BM_ParseImportedText(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    static const ByteText text(
+        TextBytes::fromBytes(AlignmentImport::importFile(files().fasta).converted.text));
+    qint64 positions = 0;
+    for (auto _ : state) {
+        ByteLines lines = text.lines();
+        const ParsedAlignment parsed = AlignmentParser::parse(lines, {});
+        positions = parsed.positionCount;
+        benchmark::DoNotOptimize(positions);
+    }
+    if (positions != Letters) state.SkipWithError("the parse did not give the expected length");
+    state.SetLabel("the converted 100 MB text");
+}
+BENCHMARK(BM_ParseImportedText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
