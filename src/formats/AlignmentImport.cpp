@@ -1,23 +1,19 @@
 #include "formats/AlignmentImport.h"
 
+#include "alignment/TextBytes.h"
+
 #include "formats/Bytes.h"
 #include "formats/FormatReaders.h"
 #include "formats/LineSource.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/mman.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace AlignmentImport {
@@ -27,8 +23,8 @@ namespace {
 constexpr qsizetype HeadSize = 64 << 10;
 // A FASTA file from this size on is read whole and converted in parts on
 // threads; below it, the one streaming reader is as fast.
-constexpr qint64 PartsFrom = 24 << 20;
-constexpr qint64 BytesPerPart = 8 << 20;
+constexpr qint64 PartsFrom = 4 << 20;
+constexpr qint64 BytesPerPart = 2 << 20;
 constexpr int MostParts = 8;
 
 int partsFor(qint64 size) {
@@ -55,63 +51,6 @@ void runAll(std::vector<std::function<void()>>& tasks) {
     for (std::thread& t : threads) t.join();
     for (const std::exception_ptr& f : failures)
         if (f) std::rethrow_exception(f);
-}
-
-// The file's bytes, read in `parts` pieces at once; none when the file
-// turned out shorter than `size` (it changed while being read).
-struct FreeBlock {
-    void operator()(char* p) const { std::free(p); }
-};
-using Block = std::unique_ptr<char, FreeBlock>;
-
-// Room for a whole file, aligned to and advised for huge pages: they are
-// mapped and cleared 2 MB at a time instead of 4 KB.
-Block hugeBlock(qint64 n) {
-    constexpr qint64 Huge = qint64(2) << 20;
-    const qint64 size = (std::max<qint64>(n, 1) + Huge - 1) / Huge * Huge;
-    Block block(static_cast<char*>(std::aligned_alloc(size_t(Huge), size_t(size))));
-    if (!block) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    ::madvise(block.get(), size_t(size), MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
-Block readWhole(const QString& path, qint64 size, int parts) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw TessaronError(QStringLiteral("Cannot open file %1: %2")
-                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    Block bytes = hugeBlock(size);
-    std::vector<int> errors(size_t(parts), 0);
-    std::vector<char> ended(size_t(parts), 0);
-    std::vector<std::function<void()>> reads;
-    for (int k = 0; k < parts; ++k) {
-        const qint64 begin = size * k / parts, end = size * (k + 1) / parts;
-        reads.push_back([&, k, begin, end] {
-            for (qint64 at = begin; at < end;) {
-                const ssize_t got = ::pread(fd, bytes.get() + at, size_t(end - at), off_t(at));
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) {
-                    errors[size_t(k)] = errno;
-                    return;
-                }
-                if (got == 0) {
-                    ended[size_t(k)] = 1;
-                    return;
-                }
-                at += got;
-            }
-        });
-    }
-    runAll(reads);
-    ::close(fd);
-    for (const int e : errors)
-        if (e)
-            throw TessaronError(QStringLiteral("Cannot read file %1: %2")
-                                    .arg(path, QString::fromLocal8Bit(std::strerror(e))));
-    if (std::find(ended.begin(), ended.end(), 1) != ended.end()) return nullptr;
-    return bytes;
 }
 
 // Whether a ">" at `at` starts a line, as the FASTA reader sees lines.
@@ -308,25 +247,23 @@ AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName) {
 }
 
 AlignmentFormat detectFileFormat(const QString& path) {
-    FileLines lines(path);
+    FileLines lines(path, HeadSize);
     return detectFormat(lines.head(HeadSize), QFileInfo(path).fileName());
 }
 
 ImportedAlignment importFile(const QString& path, const ImportOptions& options) {
+    AlignmentFormat format = AlignmentFormat::Unknown;
+    qint64 size = 0;
     {
-        FileLines lines(path);
-        const QByteArrayView head = lines.head(HeadSize);
-        const qint64 size = lines.fileSize();
-        if (size < PartsFrom ||
-            detectFormat(head, QFileInfo(path).fileName()) != AlignmentFormat::Fasta)
-            return importLines(lines, head, qsizetype(size), path, options);
-        const int parts = partsFor(size);
-        const Block bytes = readWhole(path, size, parts);
-        if (bytes)
-            return importFastaInParts(QByteArrayView(bytes.get(), qsizetype(size)), path, options,
-                                      parts);
+        FileLines probe(path, HeadSize);
+        format = detectFormat(probe.head(HeadSize), QFileInfo(path).fileName());
+        size = probe.fileSize();
     }
-    // The file became shorter while it was read: the streaming reader takes it as it is now.
+    if (format == AlignmentFormat::Fasta && size >= PartsFrom) {
+        // Read as Open reads a file: whole, in pieces at once.
+        const std::shared_ptr<const TextBytes> bytes = TextBytes::read(path);
+        return importFastaInParts(bytes->all(), path, options, partsFor(bytes->all().size()));
+    }
     FileLines lines(path);
     const QByteArrayView head = lines.head(HeadSize);
     return importLines(lines, head, qsizetype(lines.fileSize()), path, options);

@@ -260,14 +260,14 @@ private Q_SLOTS:
         const QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.fasta"));
         QByteArray bytes;
-        for (quint32 seed = 1; bytes.size() < (25 << 20); ++seed)
+        for (quint32 seed = 1; bytes.size() < (5 << 20); ++seed)
             bytes += madeUpFasta(seed, 2000, "ACGTTGCAN-", "\n", false);
         putFile(path, bytes);
         const ImportedAlignment fromFile = AlignmentImport::importFile(path);
         const ImportedAlignment oneReader = AlignmentImport::importFastaInParts(bytes, path, {}, 1);
         QCOMPARE(fromFile.converted.text, oneReader.converted.text);
         QVERIFY(fromFile.converted.text.startsWith("Imported from large.fasta (FASTA, "));
-        putFile(path, QByteArray(25 << 20, 'A'));
+        putFile(path, QByteArray(5 << 20, 'A'));
         QVERIFY(importMessage(path).contains(QStringLiteral("there is no \">\" header line")));
     }
 
