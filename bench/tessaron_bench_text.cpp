@@ -269,6 +269,32 @@ void BM_ReplaceAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same on 1,000,000 lines (100 MB): 1,000,000 replacements, one in
+// every line.
+void BM_ReplaceAllManyLines(benchmark::State& state) {
+    static const QString text = GeneratedAlignment(1000000, 96).text();
+    static TfmHyperCubo* w = windowWithText(text);
+    QPlainTextEdit* editor = w->reAlineacionUsuario;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->setPlainText(text);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        count = w->replaceEveryOccurrence(QStringLiteral("Seq"), QStringLiteral("Line"));
+        QCoreApplication::processEvents();
+    }
+    if (count != 1000000)
+        state.SkipWithError("not every occurrence was replaced");
+    state.SetLabel(std::to_string(count) + " replacements in " +
+                   std::to_string(text.size() / 1000000) + " M characters, end to end with repaint");
+}
+BENCHMARK(BM_ReplaceAllManyLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // The string work alone: every line through the replacement.
 void BM_ReplaceAllStringsOnly(benchmark::State& state) {
     StringSearchLines lines(replaceText());
