@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,7 +47,13 @@ void runAll(std::vector<std::function<void()>>& tasks) {
     };
     std::vector<std::thread> threads;
     threads.reserve(tasks.size() - 1);
-    for (size_t i = 0; i + 1 < tasks.size(); ++i) threads.emplace_back(guarded, i);
+    for (size_t i = 0; i + 1 < tasks.size(); ++i) {
+        try {
+            threads.emplace_back(guarded, i);
+        } catch (const std::system_error&) {
+            guarded(i); // no thread to be had: the task runs here
+        }
+    }
     guarded(tasks.size() - 1);
     for (std::thread& t : threads) t.join();
     for (const std::exception_ptr& f : failures)
