@@ -66,6 +66,36 @@ BENCHMARK(BM_DrawModel)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);
 
+// The same picture on a new canvas each time: with keep:1 the new canvas
+// takes the kept texts of the one before, as a resized window's picture does;
+// with keep:0 it starts without any, as a new window's first picture.
+void BM_DrawModelNewCanvas(benchmark::State& state) {
+    const StartPicture m(PictureSize);
+    TAntialiasedLine lines;
+    const bool keep = state.range(0) != 0;
+    auto before = std::make_unique<Canvas>(m.size);
+    for (auto _ : state) {
+        auto canvas = std::make_unique<Canvas>(m.size);
+        if (keep)
+            canvas->keepTextsOf(*before);
+        SceneRenderer renderer(*canvas, m.codons, m.table, m.camera, lines, m.style, m.options,
+                               nullptr);
+        renderer.drawPlainModel();
+        canvas->endText();
+        benchmark::ClobberMemory();
+        before = std::move(canvas);
+    }
+    state.SetLabel(std::string("1600x900, 216 lines, 64 labels, new canvas") +
+                   (keep ? " keeping the texts" : ""));
+}
+BENCHMARK(BM_DrawModelNewCanvas)
+    ->ArgNames({"keep"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
 // The same picture without labels (the Selected view with nothing lit):
 // background and the 216 lines through the program's own line drawer.
 void BM_DrawModelLinesOnly(benchmark::State& state) {

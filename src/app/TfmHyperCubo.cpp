@@ -458,7 +458,11 @@ void TfmHyperCubo::GiveColorsAndFonts() { fmColoresCubo->setPanelStyle(style); }
 
 void TfmHyperCubo::CreateModelImage() {
     modelImage->setCanvas(nullptr);
-    modelCanvas = std::make_unique<Canvas>(modelImage->size());
+    auto canvas = std::make_unique<Canvas>(modelImage->size());
+    // The labels shaped for the old size serve the new one.
+    if (modelCanvas)
+        canvas->keepTextsOf(*modelCanvas);
+    modelCanvas = std::move(canvas);
     modelImage->setCanvas(modelCanvas.get());
 }
 

@@ -105,6 +105,15 @@ constexpr int MaxShapedFonts = 8;
 
 } // namespace
 
+void Canvas::keepTextsOf(Canvas& other) {
+    if (&other == this)
+        return;
+    m_shaped = std::move(other.m_shaped);
+    other.m_shaped.clear();
+    other.m_shapedFont = -1;
+    m_shapedFont = -1;
+}
+
 ShapedFont* Canvas::shapedFont() {
     if (m_shapedFont < 0) {
         auto it = std::find_if(m_shaped.begin(), m_shaped.end(),

@@ -108,6 +108,9 @@ public:
     // as it comes.
     void setTextCaching(bool on) { m_textCaching = on; }
     bool textCaching() const { return m_textCaching; }
+    // Takes over the kept texts of another canvas (the picture before a
+    // resize), so a new canvas does not shape and ink its labels afresh.
+    void keepTextsOf(Canvas& other);
 
 private:
     void ensureUnique();

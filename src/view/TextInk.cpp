@@ -66,9 +66,10 @@ constexpr int ProofTexts = 64;
 
 // A fixed pattern of colours to check blending on.
 void fillPattern(QImage& img) {
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0; x < w; ++x)
             line[x] = 0xff000000u | quint32(((x * 37 + y * 11) & 255) << 16) |
                       quint32(((x * 5 + y * 53) & 255) << 8) | quint32((x * x + y * 7) & 255);
     }
@@ -112,12 +113,12 @@ ShapedFont::ShapedFont(const QFont& font) : m_font(font) {
     const QFontMetrics fm(font);
     m_ascentF = QFontMetricsF(font).ascent();
     m_ascent = fm.ascent();
-    m_pad = 2 * fm.height() + 8;
+    m_pad = fm.height() + 4;
     m_rawFont = QRawFont::fromFont(font);
     // Decorations and letter spacing are not glyph coverage; leave them to the painter.
     m_inkFailed = font.underline() || font.overline() || font.strikeOut() ||
                   font.letterSpacing() != 0 || font.wordSpacing() != 0;
-    const int side = 2 * m_pad + 4 * fm.height();
+    const int side = 2 * m_pad + 2 * fm.height();
     m_glyphScratch = QImage(side, side, QImage::Format_RGB32);
 }
 
@@ -205,10 +206,11 @@ const GlyphInk* ShapedFont::glyph(quint32 index, int fx, int fy, bool* ok) {
         p.setPen(Qt::white);
         p.drawGlyphRun(QPointF(0, 0), one);
     }
-    int left = img.width(), top = img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width(), h = img.height();
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const quint32*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const quint32 px = line[x] & 0xffffffu;
             if (!px)
                 continue;
@@ -225,7 +227,7 @@ const GlyphInk* ShapedFont::glyph(quint32 index, int fx, int fy, bool* ok) {
     }
     std::shared_ptr<GlyphInk> g;
     if (right >= 0) {
-        if (left == 0 || top == 0 || right == img.width() - 1 || bottom == img.height() - 1) {
+        if (left == 0 || top == 0 || right == w - 1 || bottom == h - 1) {
             *ok = false; // larger than the scratch: perhaps cut
             return nullptr;
         }

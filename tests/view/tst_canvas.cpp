@@ -198,6 +198,32 @@ private Q_SLOTS:
         }
     }
 
+    // A canvas that takes over another's kept texts (a resized picture)
+    // draws them as a fresh one would, and so does the one that gave them up.
+    void keptTextsPassToTheNextCanvas() {
+        const ModelFont font = bigFont(Red);
+        const QStringList texts{"AAA  0.50", "UGG  0.03", "AAA  0.50"};
+        auto draw = [&](Canvas& c) {
+            c.setBrushStyle(Canvas::BrushStyle::Clear);
+            c.setFont(font);
+            int y = 0;
+            for (const QString& t : texts) c.TextOut(3, y += 9, t);
+            return c.image();
+        };
+        Canvas before(QSize(150, 60)), plain(QSize(150, 60));
+        plain.setTextCaching(false);
+        const QImage expected = draw(plain);
+        QCOMPARE(draw(before), expected);
+        Canvas after(QSize(150, 60));
+        after.keepTextsOf(before);
+        QCOMPARE(draw(after), expected);
+        Canvas again(QSize(150, 60));
+        again.keepTextsOf(before); // nothing left to take
+        QCOMPARE(draw(again), expected);
+        before.fillAll();
+        QCOMPARE(draw(before), expected);
+    }
+
     // Text is measured in the font last set.
     void measuresInTheCurrentFont() {
         Canvas c(QSize(10, 10));
