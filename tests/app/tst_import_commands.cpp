@@ -117,6 +117,9 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1]"));
         QVERIFY(w->fileName.isEmpty());
         QVERIFY(!w->isTextModified());
+        // The converted text stays bytes until the editor is needed.
+        QVERIFY(w->textBytes);
+        QVERIFY(w->reAlineacionUsuario->document()->isEmpty());
         QVERIFY(text(w).startsWith(QStringLiteral("Imported from wrapped.fasta (FASTA, 3 sequences)\nBegin CODE\nseq1 AUGACC")));
         QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
         QCOMPARE(w->cbNombresAlineacion->count(), 3);
