@@ -61,6 +61,7 @@ void blendRun(quint32* d, const quint8* cov, int n, quint32 color) {
 
 constexpr int MaxTexts = 4096;
 constexpr int MaxGlyphs = 8192;
+constexpr int MaxInkedHeight = 96; // pixels from top to bottom of a line
 // Checked texts after which a font is trusted to blend as the painter does.
 constexpr int ProofTexts = 64;
 
@@ -115,11 +116,15 @@ ShapedFont::ShapedFont(const QFont& font) : m_font(font) {
     m_ascent = fm.ascent();
     m_pad = fm.height() + 4;
     m_rawFont = QRawFont::fromFont(font);
-    // Decorations and letter spacing are not glyph coverage; leave them to the painter.
+    // Decorations and letter spacing are not glyph coverage; leave them to
+    // the painter, and very large letters too (few labels, large scratch).
     m_inkFailed = font.underline() || font.overline() || font.strikeOut() ||
-                  font.letterSpacing() != 0 || font.wordSpacing() != 0;
-    const int side = 2 * m_pad + 2 * fm.height();
-    m_glyphScratch = QImage(side, side, QImage::Format_RGB32);
+                  font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+                  fm.height() > MaxInkedHeight;
+    if (!m_inkFailed) {
+        const int side = 2 * m_pad + 2 * fm.height();
+        m_glyphScratch = QImage(side, side, QImage::Format_RGB32);
+    }
 }
 
 const ShapedFont::Text& ShapedFont::text(const QString& text, Rgb color) {

@@ -162,6 +162,8 @@ private Q_SLOTS:
             fonts << makeModelFont(QStringLiteral("Arial"), 6 + next(30), next(2) == 0, next(3) == 0,
                                    makeRgb(next(256), next(256), next(256)));
         fonts[3].font.setUnderline(seed % 2 == 0); // decorations are the painter's
+        if (seed == 3)
+            fonts[2] = makeModelFont(QStringLiteral("Arial"), 120, true, false, 0xff204080u);
         // The kept form is blended, not drawn by the painter, for plain labels.
         ShapedFont probe(fonts[0].font);
         QVERIFY(probe.text(QStringLiteral("UGG  0.03"), fonts[0].color).ink);
