@@ -96,6 +96,41 @@ bool lineSeparatorAt(QByteArrayView s, qsizetype i) {
             static_cast<unsigned char>(s[i + 2]) == 0xA9);
 }
 
+#if defined(__SSE2__)
+// The set bits of a 16-bit mask (inline: without -mpopcnt the builtin is a
+// library call, which cost a fifth of the conversion).
+inline int bitCount(unsigned m) {
+    m = m - ((m >> 1) & 0x5555u);
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0f0fu;
+    return int((m + (m >> 8)) & 0x1fu);
+}
+
+// The length of the one run of line ends (CR, LF) in a block whose other
+// bytes are all kept (`kept` has a bit for each), or 0 when it is not so.
+int lineEndRun(__m128i x, unsigned kept) {
+    const unsigned ends = unsigned(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')))));
+    if ((ends | kept) != 0xffff || (ends & kept) || !ends) return 0;
+    const unsigned run = ends >> __builtin_ctz(ends);
+    if (run & (run + 1)) return 0; // not one run
+    return bitCount(ends);
+}
+
+// Writes the sixteen bytes of `x` (read from `src`) without their one run of
+// line ends; the bytes after the block come from src + 16. Returns the bytes
+// written; up to sixteen more past them are scratch. `src` must hold 32 bytes.
+int closeUp(__m128i x, unsigned kept, const char* src, char* dst) {
+    const unsigned ends = ~kept & 0xffff;
+    const int at = __builtin_ctz(ends);
+    const int run = bitCount(ends);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + run)));
+    return 16 - run;
+}
+#endif
+
 } // namespace
 
 AlignmentConverter::AlignmentConverter(ImportOptions options, char* room, qsizetype size,
@@ -198,12 +233,21 @@ void AlignmentConverter::copyCounting(const char* src, qsizetype n) {
                                       _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, t))),
                          _mm_or_si128(_mm_cmpeq_epi8(y, u), _mm_cmpeq_epi8(y, nn)));
         const __m128i gaps = _mm_cmpeq_epi8(x, gap);
-        if (_mm_movemask_epi8(_mm_or_si128(nuc, gaps)) == 0xffff) {
+        const unsigned kept = unsigned(_mm_movemask_epi8(_mm_or_si128(nuc, gaps)));
+        if (kept == 0xffff) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w), x);
-            const int k = 16 - __builtin_popcount(unsigned(_mm_movemask_epi8(gaps)));
+            const int k = 16 - bitCount(unsigned(_mm_movemask_epi8(gaps)));
             letters += k;
             nucleotides += k;
             w += 16;
+            continue;
+        }
+        const int ends = lineEndRun(x, kept);
+        if (ends && i + 32 <= n) {
+            const int k = 16 - ends - bitCount(unsigned(_mm_movemask_epi8(gaps)));
+            letters += k;
+            nucleotides += k;
+            w += closeUp(x, kept, src + i, dst + w);
             continue;
         }
         const auto& classes = letterClasses().t;
@@ -251,10 +295,25 @@ qsizetype AlignmentConverter::convert(const char* src, qsizetype n, char* dst) {
                 _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, a), _mm_cmpeq_epi8(y, c)),
                                           _mm_or_si128(_mm_cmpeq_epi8(y, g), _mm_cmpeq_epi8(y, u))),
                              _mm_or_si128(ts, _mm_cmpeq_epi8(x, gap)));
-            if (_mm_movemask_epi8(ok) == 0xffff) {
+            const unsigned kept = unsigned(_mm_movemask_epi8(ok));
+            if (kept == 0xffff) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + w),
                                  _mm_add_epi8(x, _mm_and_si128(ts, one)));
                 w += 16;
+                continue;
+            }
+            if (dst != src && i + 32 <= n && lineEndRun(x, kept)) {
+                // T to U in the block and in the sixteen bytes after it, then
+                // the line end closed up (both stay in [src, src + n)).
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+                const __m128i nextTs = _mm_cmpeq_epi8(_mm_or_si128(next, fold), t);
+                alignas(16) char both[32];
+                _mm_store_si128(reinterpret_cast<__m128i*>(both),
+                                _mm_add_epi8(x, _mm_and_si128(ts, one)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(both + 16),
+                                _mm_add_epi8(next, _mm_and_si128(nextTs, one)));
+                w += closeUp(_mm_load_si128(reinterpret_cast<const __m128i*>(both)), kept, both,
+                             dst + w);
                 continue;
             }
             for (int j = 0; j < 16; ++j) {

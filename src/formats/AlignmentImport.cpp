@@ -332,8 +332,8 @@ ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileNa
         at += rooms[k];
         before += headers[k].count;
         tasks.push_back([&, k] {
-            MemoryLines lines(bytes.sliced(starts[k], starts[k + 1] - starts[k]));
-            FormatReaders::readFasta(lines, *converters[k]);
+            FormatReaders::readFastaBytes(bytes.sliced(starts[k], starts[k + 1] - starts[k]),
+                                          *converters[k]);
             converters[k]->endPart();
         });
     }

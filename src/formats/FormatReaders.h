@@ -32,6 +32,10 @@ namespace FormatReaders {
 // header and ";" comment lines are skipped.
 void readFasta(LineSource& lines, SequenceSink& sink);
 
+// The same over bytes in memory, for a sink that drops line ends (CR, LF)
+// from residues: a sequence's lines go over together, not one by one.
+void readFastaBytes(QByteArrayView bytes, SequenceSink& sink);
+
 // Clustal, with or without its header line ("CLUSTAL ...", "MUSCLE ...")
 // and consensus lines: blocks of "name residues [count]" lines.
 void readClustal(LineSource& lines, SequenceSink& sink);

@@ -232,6 +232,13 @@ private Q_SLOTS:
         // Near the edge of the choice: each part alone may choose differently.
         QTest::newRow("mixed") << madeUpFasta(6, 400, "ACGTACGTACGTACGTACGTACGTACGTAEQ", "\n", false) << 0 << false;
         QTest::newRow("one record") << madeUpFasta(7, 1, dna, "\n", false) << 0 << false;
+        // Only letters that are copied sixteen at a time, so line ends fall
+        // inside such blocks and are closed up there.
+        const QByteArray plain("ACGTacgtU-");
+        QTest::newRow("plain dna LF, the letters decide") << madeUpFasta(9, 400, plain, "\n", false) << 0 << false;
+        QTest::newRow("plain dna CR LF, chosen nucleotides") << madeUpFasta(10, 400, plain, "\r\n", false) << 1 << false;
+        QTest::newRow("plain dna CR, chosen nucleotides") << madeUpFasta(11, 400, plain, "\r", true) << 1 << false;
+        QTest::newRow("plain dna CR LF, chosen amino acids") << madeUpFasta(12, 400, plain, "\r\n", false) << 2 << false;
         QTest::newRow("unknown bytes") << madeUpFasta(8, 200, QByteArray("ACGT\x01\xe9\x80!", 8), "\n", false) << 0 << false;
     }
     void fastaInPartsIsTheOneReadersResult() {
