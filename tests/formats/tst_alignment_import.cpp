@@ -57,9 +57,9 @@ QString importMessage(const QString& path, const ImportOptions& o = {}) {
 // random width, with the things that meet at a part's edge: empty names,
 // headers without residues, ";" comments, a ">" inside a description, and the
 // given line end.
-QByteArray madeUpFasta(quint32 seed, int count, const QByteArray& alphabet, const QByteArray& eol,
+QByteArray madeUpFasta(quint32 start, int count, const QByteArray& alphabet, const QByteArray& eol,
                        bool byteOrderMark) {
-    quint32 state = seed;
+    quint32 state = start;
     const auto next = [&state](quint32 n) {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) % n;
@@ -267,8 +267,8 @@ private Q_SLOTS:
         const QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.fasta"));
         QByteArray bytes;
-        for (quint32 seed = 1; bytes.size() < (5 << 20); ++seed)
-            bytes += madeUpFasta(seed, 2000, "ACGTTGCAN-", "\n", false);
+        for (quint32 k = 1; bytes.size() < (5 << 20); ++k)
+            bytes += madeUpFasta(k, 2000, "ACGTTGCAN-", "\n", false);
         putFile(path, bytes);
         const ImportedAlignment fromFile = AlignmentImport::importFile(path);
         const ImportedAlignment oneReader = AlignmentImport::importFastaInParts(bytes, path, {}, 1);
