@@ -408,10 +408,10 @@ private Q_SLOTS:
         QFETCH(QString, letters);
         QFETCH(int, lines);
         QFETCH(bool, ragged);
-        quint32 seed = 12345;
-        auto next = [&seed](quint32 n) {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) % n;
+        quint32 state = 12345;
+        auto next = [&state](quint32 n) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % n;
         };
         QStringList sequences;
         for (int i = 0; i < lines; ++i) {

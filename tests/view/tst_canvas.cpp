@@ -129,13 +129,13 @@ private Q_SLOTS:
     // and beyond the edges, each text drawn several times over itself and
     // over others on a coloured picture.
     void keptTextsDrawAsThePainterDoes_data() {
-        QTest::addColumn<int>("seed");
-        for (int seed : {1, 2, 3, 4, 5, 6})
-            QTest::newRow(qPrintable(QStringLiteral("run %1").arg(seed))) << seed;
+        QTest::addColumn<int>("start");
+        for (int start : {1, 2, 3, 4, 5, 6})
+            QTest::newRow(qPrintable(QStringLiteral("run %1").arg(start))) << start;
     }
     void keptTextsDrawAsThePainterDoes() {
-        QFETCH(int, seed);
-        quint32 state = quint32(seed) * 2654435761u;
+        QFETCH(int, start);
+        quint32 state = quint32(start) * 2654435761u;
         auto next = [&state](int n) {
             state = state * 1664525u + 1013904223u;
             return int((state >> 8) % quint32(n));
@@ -161,8 +161,8 @@ private Q_SLOTS:
         for (int k = 0; k < 4; ++k)
             fonts << makeModelFont(QStringLiteral("Arial"), 6 + next(30), next(2) == 0, next(3) == 0,
                                    makeRgb(next(256), next(256), next(256)));
-        fonts[3].font.setUnderline(seed % 2 == 0); // decorations are the painter's
-        if (seed == 3)
+        fonts[3].font.setUnderline(start % 2 == 0); // decorations are the painter's
+        if (start == 3)
             fonts[2] = makeModelFont(QStringLiteral("Arial"), 120, true, false, 0xff204080u);
         // The kept form is blended, not drawn by the painter, for plain labels.
         ShapedFont probe(fonts[0].font);

@@ -850,13 +850,13 @@ private Q_SLOTS:
     // label contents, frequencies, edge values, angles and lit codons, several
     // passes on the same picture as stepping makes them.
     void keptDrawingMatchesFreshDrawing_data() {
-        QTest::addColumn<int>("seed");
-        for (int seed : {11, 12, 13, 14, 15, 16, 17, 18})
-            QTest::newRow(qPrintable(QStringLiteral("scene %1").arg(seed))) << seed;
+        QTest::addColumn<int>("start");
+        for (int start : {11, 12, 13, 14, 15, 16, 17, 18})
+            QTest::newRow(qPrintable(QStringLiteral("scene %1").arg(start))) << start;
     }
     void keptDrawingMatchesFreshDrawing() {
-        QFETCH(int, seed);
-        quint32 state = quint32(seed) * 2246822519u;
+        QFETCH(int, start);
+        quint32 state = quint32(start) * 2246822519u;
         auto next = [&state](int n) {
             state = state * 1664525u + 1013904223u;
             return int((state >> 8) % quint32(n));
