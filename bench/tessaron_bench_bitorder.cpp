@@ -7,6 +7,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "GeneratedAlignment.h"
+#include "ProcessMemory.h"
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/TextLines.h"
@@ -36,30 +37,6 @@ namespace {
 constexpr int Lines = 10000;
 constexpr int Letters = 10000;
 constexpr int Repetitions = 5;
-
-// A "Vm...:" field of /proc/self/status in kB; -1 when it cannot be read.
-long long statusKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long long kb = -1;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kb = std::atoll(line + n + 1);
-            break;
-        }
-    std::fclose(f);
-    return kb;
-}
-
-// Lowers the peak to the present size where the kernel allows it.
-bool resetPeak() {
-    FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f) return false;
-    const bool ok = std::fputs("5", f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
 
 double mb(long long kb) {
     return double(kb) * 1024.0 / 1e6;

@@ -9,6 +9,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "GeneratedAlignment.h"
+#include "ProcessMemory.h"
 
 #include "app/Startup.h"
 #include "app/TfmHyperCubo.h"
@@ -64,30 +65,6 @@ public:
 private:
     QString m_path;
 };
-
-// A "Vm...:" field of /proc/self/status in kB; -1 when it cannot be read.
-long long statusKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long long kb = -1;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kb = std::atoll(line + n + 1);
-            break;
-        }
-    std::fclose(f);
-    return kb;
-}
-
-// Lowers the peak to the present size where the kernel allows it.
-bool resetPeak() {
-    FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f) return false;
-    const bool ok = std::fputs("5", f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
 
 struct Arguments {
     int lines = 10000;
