@@ -11,9 +11,9 @@
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/TextLines.h"
-#include "app/Startup.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/BitOrderGrid.h"
 #include "bitorder/NeighbourSequence.h"
 #include "bitorder/TfmOrdenPorBits.h"

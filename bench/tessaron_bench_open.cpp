@@ -11,11 +11,11 @@
 #include "GeneratedAlignment.h"
 #include "ProcessMemory.h"
 
-#include "app/Startup.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmImportar.h"
-#include "app/TfmTessaron.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/TfmImportar.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/program/UserSeam.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,11 +6,11 @@
 #include "GeneratedAlignment.h"
 
 #include "alignment/TextSearch.h"
-#include "app/DocumentSearchLines.h"
-#include "app/FindReplaceDialog.h"
-#include "app/Startup.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/FindReplaceDialog.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/work-window/DocumentSearchLines.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // combo box sized to its contents, the way such a list is usually sized.
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "app/LineSelector.h"
+#include "app/widgets/LineSelector.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,3 +1,3 @@
-#include "app/Startup.h"
+#include "app/program/Startup.h"
 
 int main(int argc, char** argv) { return Startup::run(argc, argv); }

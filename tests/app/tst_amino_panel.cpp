@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/AminoCodeModel.h"
-#include "app/ModelImage.h"
-#include "app/TfmHyperCubo.h"
+#include "app/widgets/AminoCodeModel.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/PropertyTable.h"
 #include "view/Canvas.h"
 #include "view/TAntialiasedLine.h"

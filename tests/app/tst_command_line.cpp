@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/command-line/CommandLine.h"
 #include "model/ArrangementList.h"
 #include "model/PropertyTable.h"
 #include "props/PropertyWorkbook.h"

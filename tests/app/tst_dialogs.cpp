@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/TfmColoresCubo.h"
-#include "app/TfmNombre.h"
-#include "app/TfmPregunta.h"
+#include "app/dialogs/TfmColoresCubo.h"
+#include "app/dialogs/TfmNombre.h"
+#include "app/dialogs/TfmPregunta.h"
 
 #include <QLabel>
 #include <QLineEdit>

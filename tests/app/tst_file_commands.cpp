@@ -2,8 +2,8 @@
 #include "FileSizeLimit.h"
 
 #include "alignment/AlignmentFile.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "view/Canvas.h"
 
 #include <QClipboard>

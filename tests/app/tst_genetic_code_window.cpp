@@ -5,10 +5,10 @@
 
 #include "AppFixture.h"
 
-#include "app/AminoCodeModel.h"
-#include "app/ModelImage.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/widgets/AminoCodeModel.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/TfmOrdenPorBits.h"
 #include "model/GeneticCode.h"
 #include "model/PropertyTable.h"

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/Manual.h"
-#include "app/TfmAcercaDe.h"
-#include "app/TfmFormato.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/TfmAcercaDe.h"
+#include "app/dialogs/TfmFormato.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Manual.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QCoreApplication>

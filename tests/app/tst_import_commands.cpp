@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/TfmHyperCubo.h"
-#include "app/TfmImportar.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/TfmImportar.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 
 #include "AppFixture.h"
 
-#include "app/ModelImage.h"
-#include "app/ModelNavigator.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmColoresCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/TfmColoresCubo.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/ModelNavigator.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/PropertyTable.h"
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"

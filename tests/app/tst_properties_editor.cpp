@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/TfmHyperCubo.h"
-#include "app/TfmNombre.h"
-#include "app/TfmPregunta.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/TfmNombre.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/Hypercube.h"
 #include "props/PropertyStore.h"
 #include "props/PropertyTableModel.h"

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 #include "FileSizeLimit.h"
 
-#include "app/DocumentSearchLines.h"
-#include "app/EditorText.h"
-#include "app/FindReplaceDialog.h"
-#include "app/TfmHyperCubo.h"
+#include "app/dialogs/FindReplaceDialog.h"
+#include "app/work-window/DocumentSearchLines.h"
+#include "app/work-window/EditorText.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QCheckBox>

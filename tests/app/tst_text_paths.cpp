@@ -9,10 +9,10 @@
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
 #include "alignment/TextBytes.h"
-#include "app/DocumentLines.h"
-#include "app/EditorText.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/DocumentLines.h"
+#include "app/work-window/EditorText.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,13 +3,13 @@
 
 #include "AppFixture.h"
 
-#include "app/DataErrorMessages.h"
-#include "app/FlowLayout.h"
-#include "app/LineSelector.h"
-#include "app/ModelImage.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmPregunta.h"
-#include "app/TfmTessaron.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/widgets/FlowLayout.h"
+#include "app/widgets/LineSelector.h"
+#include "app/work-window/DataErrorMessages.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/ModelImage.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "view/Canvas.h"
 #include "view/nxSCoord3D.h"
 

@@ -20,13 +20,13 @@
 // --about the about box, --replace the replace dialog beside the text with
 // TEXT found by Find Next.
 
-#include "app/FindReplaceDialog.h"
-#include "app/Startup.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmImportar.h"
-#include "app/TfmPregunta.h"
-#include "app/TfmTessaron.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/FindReplaceDialog.h"
+#include "app/dialogs/TfmImportar.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/program/UserSeam.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QCheckBox>

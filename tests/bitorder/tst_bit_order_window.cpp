@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/BitOrderGrid.h"
 #include "bitorder/TfmOrdenPorBits.h"
 #include "model/PropertyTable.h"

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/Startup.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ScriptedSeam.h"
 
-#include "app/TfmPregunta.h"
+#include "app/dialogs/TfmPregunta.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
 
 #include <QList>
 #include <QString>

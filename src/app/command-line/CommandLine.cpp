@@ -1,6 +1,6 @@
-#include "app/CommandLine.h"
+#include "app/command-line/CommandLine.h"
 
-#include "app/CommandLineBitOrder.h"
+#include "app/command-line/CommandLineBitOrder.h"
 #include "model/GeneticCode.h"
 
 #include <QRegularExpression>

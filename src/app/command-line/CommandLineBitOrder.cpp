@@ -1,7 +1,7 @@
-#include "app/CommandLineBitOrder.h"
+#include "app/command-line/CommandLineBitOrder.h"
 
-#include "app/CommandLine.h"
-#include "app/TfmHyperCubo.h"
+#include "app/command-line/CommandLine.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/BitOrderGrid.h"
 #include "bitorder/TfmOrdenPorBits.h"
 

@@ -1,4 +1,4 @@
-#include "app/FindReplaceDialog.h"
+#include "app/dialogs/FindReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

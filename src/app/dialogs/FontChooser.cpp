@@ -1,4 +1,4 @@
-#include "app/FontChooser.h"
+#include "app/dialogs/FontChooser.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

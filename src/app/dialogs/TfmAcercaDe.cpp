@@ -1,8 +1,8 @@
-#include "app/TfmAcercaDe.h"
+#include "app/dialogs/TfmAcercaDe.h"
 
-#include "app/Manual.h"
-#include "app/TfmPregunta.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/program/Manual.h"
+#include "app/program/UserSeam.h"
 #include "model/Hypercube.h"
 #include "model/PropertyTable.h"
 #include "view/Canvas.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Emboss.h"
+#include "app/widgets/Emboss.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "app/TfmColoresCubo.h"
+#include "app/dialogs/TfmColoresCubo.h"
 
-#include "app/Emboss.h"
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
+#include "app/widgets/Emboss.h"
 
 #include <iterator>
 

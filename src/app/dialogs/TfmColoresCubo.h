@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Panels.h"
+#include "app/widgets/Panels.h"
 #include "view/SceneRenderer.h"
 
 #include <QDialog>

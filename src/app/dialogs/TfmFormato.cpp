@@ -1,4 +1,4 @@
-#include "app/TfmFormato.h"
+#include "app/dialogs/TfmFormato.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/TfmImportar.h"
+#include "app/dialogs/TfmImportar.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "app/TfmNombre.h"
+#include "app/dialogs/TfmNombre.h"
 
-#include "app/Emboss.h"
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
+#include "app/widgets/Emboss.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

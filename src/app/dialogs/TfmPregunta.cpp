@@ -1,6 +1,6 @@
-#include "app/TfmPregunta.h"
+#include "app/dialogs/TfmPregunta.h"
 
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
 
 #include <QCheckBox>
 #include <QLabel>

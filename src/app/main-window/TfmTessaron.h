@@ -69,7 +69,7 @@ public:
     void Horizontal1Click();
 
     // The Window menu's list of work windows, and going round them
-    // (MainWindowWindows.cpp, with Cascade1Click).
+    // (TfmTessaronWindows.cpp, with Cascade1Click).
     QMenu* Window1 = nullptr;
     QAction* Next1 = nullptr;     // Ctrl+Tab
     QAction* Previous1 = nullptr; // Ctrl+Shift+Tab
@@ -77,7 +77,7 @@ public:
     void WindowMenuShow();
     void Next1Click();
     void Previous1Click();
-    // Import and export (ImportCommands.cpp).
+    // Import and export (TfmTessaronImport.cpp).
     void Import1Click();
     void ExportFasta1Click();
     // Imports an alignment file into a new untitled work window (a text of
@@ -155,7 +155,7 @@ public:
     // The picture-save dialog remembers the name chosen last.
     QString imageFileName = QStringLiteral("*.bmp");
 
-    // --- view commands (MainWindowView.cpp) ----------------------------
+    // --- view commands (TfmTessaronView.cpp) ---------------------------
     // Image › Save as vector: the active window's picture as SVG or PDF.
     void Savevector1Click();
     // Display › Fit: the whole model into the active window's picture.
@@ -164,7 +164,7 @@ public:
     QAction *Savevector1 = nullptr, *Fit1 = nullptr;
     QString vectorFileName = QStringLiteral("*.svg");
 
-    // --- genetic code (MainWindowGeneticCode.cpp) ------------------------
+    // --- genetic code (TfmTessaronGeneticCode.cpp) ---------------------
     // The Display tab's list and Display › Genetic code: the code the active
     // work window reads its codons with.
     void cbGeneticCodeChange();
@@ -190,7 +190,7 @@ private:
     void buildGeneticCodeCommands();
     // The genetic-code controls show the window's code and its Show changes.
     void syncGeneticCode(const TfmHyperCubo* w);
-    void acceptFileDrops(); // ImportCommands.cpp
+    void acceptFileDrops(); // TfmTessaronImport.cpp
     void setMorePicture(int kind);
     // Closes one work window after its save question; with `mayStop` a
     // save that was asked for and did not happen keeps the window open.

@@ -1,10 +1,10 @@
 // The main window's genetic-code commands: the Display tab's list of codes,
 // and in the Display menu the same list and Show changes.
 
-#include "app/Emboss.h"
-#include "app/ErrorReport.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/ErrorReport.h"
+#include "app/widgets/Emboss.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/GeneticCode.h"
 
 #include <QAbstractItemView>

@@ -1,14 +1,14 @@
 // The import of other programs' alignment files and the export as FASTA.
 
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
 
-#include "app/ErrorReport.h"
-#include "app/FileDialogs.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmImportar.h"
-#include "app/TfmPregunta.h"
-#include "app/UserSeam.h"
-#include "app/WaitCursor.h"
+#include "app/dialogs/TfmImportar.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/FileDialogs.h"
+#include "app/program/ErrorReport.h"
+#include "app/program/UserSeam.h"
+#include "app/program/WaitCursor.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "formats/AlignmentImport.h"
 #include "formats/FastaExport.h"
 #include "model/TessaronError.h"

@@ -1,11 +1,11 @@
 // The main window's arrangement list and Properties command.
-#include "app/ErrorReport.h"
-#include "app/PropertiesEditorLink.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmNombre.h"
-#include "app/TfmPregunta.h"
-#include "app/TfmTessaron.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/TfmNombre.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/PropertiesEditorLink.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/ErrorReport.h"
+#include "app/program/UserSeam.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/TessaronError.h"
 #include "props/TfmPropiedades.h"
 

@@ -1,12 +1,12 @@
 // The main window's view commands beside the image and display ones: the
 // picture as a vector figure, and Fit.
 
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
 
-#include "app/ErrorReport.h"
-#include "app/Icons.h"
-#include "app/TfmHyperCubo.h"
-#include "app/UserSeam.h"
+#include "app/program/ErrorReport.h"
+#include "app/program/UserSeam.h"
+#include "app/widgets/Icons.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "view/VectorFigure.h"
 
 #include <QBoxLayout>

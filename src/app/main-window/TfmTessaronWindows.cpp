@@ -1,10 +1,10 @@
 // The main window's Window menu: the arrangements, going round the work
 // windows, and the list of them.
 
-#include "app/TfmHyperCubo.h"
-#include "app/TfmTessaron.h"
+#include "app/main-window/TfmTessaron.h"
+#include "app/work-window/TfmHyperCubo.h"
 
-#include "app/ErrorReport.h"
+#include "app/program/ErrorReport.h"
 
 #include <QAction>
 #include <QActionGroup>

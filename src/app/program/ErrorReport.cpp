@@ -1,6 +1,6 @@
-#include "app/ErrorReport.h"
+#include "app/program/ErrorReport.h"
 
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
 #include "model/TessaronError.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "app/Manual.h"
+#include "app/program/Manual.h"
 
-#include "app/TfmPregunta.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/program/UserSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>

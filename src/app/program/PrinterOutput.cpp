@@ -1,4 +1,4 @@
-#include "app/PrinterOutput.h"
+#include "app/program/PrinterOutput.h"
 
 #include "model/OutputFile.h"
 #include "model/TessaronError.h"

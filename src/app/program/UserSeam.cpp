@@ -1,6 +1,6 @@
-#include "app/UserSeam.h"
+#include "app/program/UserSeam.h"
 
-#include "app/FontChooser.h"
+#include "app/dialogs/FontChooser.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "app/AminoCodeDelegate.h"
+#include "app/widgets/AminoCodeDelegate.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/AminoCodeModel.h"
+#include "app/widgets/AminoCodeModel.h"
 
 #include "alignment/AlignmentState.h"
 

@@ -1,4 +1,4 @@
-#include "app/Emboss.h"
+#include "app/widgets/Emboss.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/LineSelector.h"
+#include "app/widgets/LineSelector.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/Panels.h"
+#include "app/widgets/Panels.h"
 
 #include "model/Color.h"
 

@@ -1,7 +1,7 @@
-#include "app/DataErrorMessages.h"
+#include "app/work-window/DataErrorMessages.h"
 
 #include "alignment/AlignmentParser.h"
-#include "app/TfmPregunta.h"
+#include "app/dialogs/TfmPregunta.h"
 
 #include <QCheckBox>
 

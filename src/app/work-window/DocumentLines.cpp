@@ -1,4 +1,4 @@
-#include "app/DocumentLines.h"
+#include "app/work-window/DocumentLines.h"
 
 #include "alignment/EditorCharacters.h"
 

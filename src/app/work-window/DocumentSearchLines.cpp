@@ -1,4 +1,4 @@
-#include "app/DocumentSearchLines.h"
+#include "app/work-window/DocumentSearchLines.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "app/EditorText.h"
+#include "app/work-window/EditorText.h"
 
 #include "alignment/ByteText.h"
 #include "alignment/EditorCharacters.h"

@@ -1,4 +1,4 @@
-#include "app/ModelImage.h"
+#include "app/work-window/ModelImage.h"
 
 #include "view/Canvas.h"
 

@@ -1,6 +1,6 @@
-#include "app/ModelNavigator.h"
+#include "app/work-window/ModelNavigator.h"
 
-#include "app/TfmHyperCubo.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include <QScreen>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModelImage.h"
+#include "app/work-window/ModelImage.h"
 
 #include <QElapsedTimer>
 #include <QObject>

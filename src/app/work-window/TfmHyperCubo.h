@@ -3,7 +3,7 @@
 #include "alignment/AlignmentFile.h"
 #include "alignment/AlignmentState.h"
 #include "alignment/FixedList.h"
-#include "app/LineSelector.h"
+#include "app/widgets/LineSelector.h"
 #include "model/Hypercube.h"
 #include "model/TranslatedTable.h"
 #include "view/SceneRenderer.h"
@@ -146,7 +146,7 @@ public:
     // size of the picture; raises an error naming the file when it cannot.
     void saveVectorFigure(const QString& path);
 
-    // --- view commands (WorkWindowView.cpp) ----------------------------
+    // --- view commands (TfmHyperCuboView.cpp) --------------------------
     // Sets the zoom and shift bars so that every vertex and its label lie
     // inside the picture with a small margin; the angles stay.
     void Fit();
@@ -204,7 +204,7 @@ public:
     // alignment, but they mark the text modified.
     void appendReportLines(const QStringList& lines);
 
-    // --- the alignment text (WorkWindowText.cpp) ------------------------
+    // --- the alignment text (TfmHyperCuboText.cpp) ---------------------
     // Until a person or a command needs the editor, the text is the bytes it
     // was opened from, held here, and the editor is empty.
     std::unique_ptr<ByteText> textBytes;
@@ -241,7 +241,7 @@ public:
     // codon's amino acid and amino-acid values are the code's.
     const PropertyTable& table() const;
 
-    // --- genetic code (WorkWindowGeneticCode.cpp) ------------------------
+    // --- genetic code (TfmHyperCuboGeneticCode.cpp) --------------------
     // NCBI's id of the code the window reads its codons with; 1, the
     // standard code, at start.
     int geneticCode = 1;
@@ -316,7 +316,7 @@ private:
     void placeTextDialog(QDialog& dialog);
     void findNextFrom(const FindReplaceDialog& dialog);
     bool m_movingAminoRow = false; // the grid's row follows the line; no cell selection
-    // WorkWindowText.cpp
+    // TfmHyperCuboText.cpp
     ParsedAlignment parseText(const std::function<void(const DataError&)>& onError);
     void takeText(std::unique_ptr<ByteText> text);
     void showTextNotice(const QString& notice);

@@ -1,11 +1,11 @@
 // The work window's amino-acid definition: the "&Defining" box, the panel at
 // the left of the model with its grid, and the "Copy co&lums" report.
 
-#include "app/AminoCodeDelegate.h"
-#include "app/AminoCodeModel.h"
-#include "app/Emboss.h"
-#include "app/ModelImage.h"
-#include "app/TfmHyperCubo.h"
+#include "app/widgets/AminoCodeDelegate.h"
+#include "app/widgets/AminoCodeModel.h"
+#include "app/widgets/Emboss.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/PropertyTable.h"
 #include "view/Canvas.h"
 

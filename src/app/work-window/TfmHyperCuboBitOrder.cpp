@@ -1,7 +1,7 @@
 // The work window's side of the bit-order window: opening it on this
 // window's alignment and writing what it shows back into the text.
 
-#include "app/TfmHyperCubo.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include "bitorder/TfmOrdenPorBits.h"
 #include "props/TfmPropiedades.h"

@@ -1,7 +1,7 @@
 // The work window's genetic code: the table every reading of a codon's amino
 // acid goes through, and the marks of the codons the code reads otherwise.
 
-#include "app/TfmHyperCubo.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include "bitorder/TfmOrdenPorBits.h"
 #include "model/GeneticCode.h"

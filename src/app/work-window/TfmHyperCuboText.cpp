@@ -1,14 +1,14 @@
 // The work window's alignment text: the bytes it was opened from until the
 // editor is needed, then the editor's document.
 
-#include "app/TfmHyperCubo.h"
+#include "app/work-window/TfmHyperCubo.h"
 
 #include "alignment/ByteText.h"
 #include "alignment/TextBytes.h"
-#include "app/DocumentLines.h"
-#include "app/EditorText.h"
-#include "app/TfmPregunta.h"
-#include "app/UserSeam.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/program/UserSeam.h"
+#include "app/work-window/DocumentLines.h"
+#include "app/work-window/EditorText.h"
 #include "model/OutputFile.h"
 #include "model/TessaronError.h"
 

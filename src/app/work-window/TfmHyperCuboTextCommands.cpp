@@ -3,15 +3,15 @@
 // and printing the text. Each works on the editor's document and first has
 // the window put its text there.
 
-#include "app/DocumentSearchLines.h"
-#include "app/ErrorReport.h"
-#include "app/FindReplaceDialog.h"
-#include "app/Icons.h"
-#include "app/PrinterOutput.h"
-#include "app/TfmHyperCubo.h"
-#include "app/TfmPregunta.h"
-#include "app/UserSeam.h"
-#include "app/WaitCursor.h"
+#include "app/dialogs/FindReplaceDialog.h"
+#include "app/dialogs/TfmPregunta.h"
+#include "app/program/ErrorReport.h"
+#include "app/program/PrinterOutput.h"
+#include "app/program/UserSeam.h"
+#include "app/program/WaitCursor.h"
+#include "app/widgets/Icons.h"
+#include "app/work-window/DocumentSearchLines.h"
+#include "app/work-window/TfmHyperCubo.h"
 #include "model/TessaronError.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
 // The work window's view commands: the vector figure of the picture, Fit,
 // and the mouse on the model.
 
-#include "app/TfmHyperCubo.h"
+#include "app/work-window/TfmHyperCubo.h"
 
-#include "app/ModelImage.h"
-#include "app/ModelNavigator.h"
+#include "app/work-window/ModelImage.h"
+#include "app/work-window/ModelNavigator.h"
 #include "model/TessaronError.h"
 #include "view/Canvas.h"
 #include "view/ModelFit.h"
