@@ -302,6 +302,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The line selector's tool tip while no line is selected.
+    static inline const QString LineNamesHint = QStringLiteral("Line name's alignment");
     void buildControls();
     void connectBitOrderButtons();
     void buildViewControls();
