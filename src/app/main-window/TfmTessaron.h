@@ -69,7 +69,7 @@ public:
     void Horizontal1Click();
 
     // The Window menu's list of work windows, and going round them
-    // (TfmTessaronWindows.cpp, with Cascade1Click).
+    // (TfmTessaronWindows.cpp, with the three arrangements above).
     QMenu* Window1 = nullptr;
     QAction* Next1 = nullptr;     // Ctrl+Tab
     QAction* Previous1 = nullptr; // Ctrl+Shift+Tab

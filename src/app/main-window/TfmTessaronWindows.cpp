@@ -131,3 +131,35 @@ void TfmTessaron::Cascade1Click() {
     }
     mdiArea->setActiveSubWindow(active);
 }
+
+void TfmTessaron::tile(Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (!s->isMinimized())
+            windows.append(s);
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = windows[i];
+        s->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+            s->setGeometry(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+            s->setGeometry(0, y0, area.width(), y1 - y0);
+        }
+    }
+}
+
+void TfmTessaron::Vertical1Click() {
+    if (activeWorkWindow())
+        tile(Qt::Horizontal); // side by side
+}
+
+void TfmTessaron::Horizontal1Click() {
+    if (activeWorkWindow())
+        tile(Qt::Vertical); // one above the other
+}
