@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -70,7 +70,13 @@ private Q_SLOTS:
         QCOMPARE(text->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 240));
         QCOMPARE(text->palette().color(QPalette::Text), QColor(Qt::black));
-        QVERIFY(QFontInfo(text->font()).fixedPitch());
+        // Its columns line up: every letter takes the same room, whichever
+        // monospace face the machine has (some, as Noto Sans Mono, are not
+        // flagged fixed-pitch by the font database).
+        const QFontMetricsF metrics(text->font());
+        QVERIFY(metrics.horizontalAdvance(QLatin1Char('i')) > 0);
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('i')));
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('M')), metrics.horizontalAdvance(QLatin1Char('i')));
         QCOMPARE(text->font().pixelSize(), 11);
 
         const QStringList shown = text->toPlainText().split(QLatin1Char('\n'));
