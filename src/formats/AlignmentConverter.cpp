@@ -158,8 +158,11 @@ void AlignmentConverter::declareKind(int kind) {
     if (!m_kind && m_given == 0 && (kind == 1 || kind == 2)) useKind(kind);
 }
 
+void AlignmentConverter::note(const QString& text) { m_result.notes << text; }
+
 int AlignmentConverter::kindOfLetters(qint64 nucleotideLetters, qint64 letters) {
-    return nucleotideLetters * 10 >= letters * 9 ? 1 : 2;
+    // Gaps alone are no nucleotides; amino-acid text reads them as well.
+    return letters > 0 && nucleotideLetters * 10 >= letters * 9 ? 1 : 2;
 }
 
 void AlignmentConverter::reserve(qsizetype more) {
@@ -357,6 +360,17 @@ void AlignmentConverter::endSequence() {
         return;
     }
     if (!m_kind) m_spans.push_back({m_letterStart, letters});
+    if (letters < 4) {
+        // Characters as the parser counts them (UTF-16 units): every byte
+        // that begins a character, two for one of four bytes.
+        qsizetype length = letters + 1;
+        for (qsizetype i = m_lineStart; i + 1 < m_letterStart; ++i) {
+            const unsigned char c = static_cast<unsigned char>(m_data[i]);
+            length += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+        }
+        if (length < 5)
+            m_short.push_back({QByteArray(m_data + m_lineStart, m_letterStart - 1 - m_lineStart), length});
+    }
     if (m_result.sequences == 0 || letters < m_result.shortest) m_result.shortest = letters;
     m_result.longest = std::max(m_result.longest, letters);
     ++m_result.sequences;
@@ -419,6 +433,8 @@ ConvertedAlignment AlignmentConverter::join(std::vector<std::unique_ptr<Alignmen
         sum.emptyLeftOut += r.emptyLeftOut;
         sum.ambiguous += r.ambiguous;
         sum.unknown += r.unknown;
+        sum.notes += r.notes;
+        first.m_short.insert(first.m_short.end(), p.m_short.begin(), p.m_short.end());
         if (to != p.m_data) std::memmove(to, p.m_data, size_t(p.m_used));
         to += p.m_used;
     }
@@ -434,13 +450,19 @@ ConvertedAlignment AlignmentConverter::finishText(const QString& source,
                                                   const QString& formatName) {
     write("End\n");
 
+    const qsizetype minLength = m_kind == 2 ? 3 : 5;
+    for (const ShortLine& l : m_short)
+        if (l.length < minLength) m_result.tooShort << l.name;
+    m_short.clear();
+    const qint64 readable = m_result.sequences - m_result.tooShort.size();
+
     QString shownSource = source;
     for (QChar& c : shownSource)
         if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char('?');
     QString note = QStringLiteral("Imported from ") % shownSource % QStringLiteral(" (") %
                    formatName % QStringLiteral(", ") %
-                   counted(m_result.sequences, "sequence", "sequences");
+                   counted(readable, "sequence", "sequences");
     if (m_result.ambiguous > 0)
         note +=
             QStringLiteral(", ") +
@@ -454,6 +476,18 @@ ConvertedAlignment AlignmentConverter::finishText(const QString& source,
         note += QStringLiteral(", ") +
                 counted(m_result.emptyLeftOut, "empty sequence", "empty sequences") +
                 QStringLiteral(" left out");
+    if (!m_result.tooShort.isEmpty()) {
+        constexpr qsizetype Shown = 10;
+        QStringList names;
+        for (qsizetype i = 0; i < std::min(Shown, m_result.tooShort.size()); ++i)
+            names << QString::fromUtf8(m_result.tooShort[i]);
+        note += QStringLiteral(", ") +
+                counted(m_result.tooShort.size(), "sequence", "sequences") +
+                QStringLiteral(" too short to be read: ") + names.join(QStringLiteral(", "));
+        if (m_result.tooShort.size() > Shown)
+            note += QStringLiteral(" and %1 more").arg(m_result.tooShort.size() - Shown);
+    }
+    for (const QString& n : m_result.notes) note += QStringLiteral(", ") + n;
     note += QLatin1Char(')');
     const QByteArray header = note.toUtf8() + (m_kind == 2 ? "\nBegin AMINO\n" : "\nBegin CODE\n");
 

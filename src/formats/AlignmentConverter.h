@@ -3,7 +3,9 @@
 #include "formats/SequenceSink.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -26,6 +28,11 @@ struct ConvertedAlignment {
     qint64 unknown = 0;      // other characters outside the alphabet, replaced by "-"
     qsizetype shortest = 0;  // letters of the shortest line
     qsizetype longest = 0;
+    // Lines shorter than the parser reads (name, blank and letters below 5
+    // characters for nucleotides, 3 for amino acids): they stay in the text,
+    // and the note names them.
+    QList<QByteArray> tooShort;
+    QStringList notes; // what the reader said of its reading
 };
 
 // Turns the sequences a reader hands over into the program's alignment text:
@@ -58,12 +65,14 @@ public:
     void appendResidues(QByteArrayView residues) override;
     void endSequence() override;
     void declareKind(int kind) override;
+    void note(const QString& text) override;
 
     // The finished text; its first line is
     // "Imported from <source> (<format>, <N> sequences[, ...])".
     ConvertedAlignment finish(const QString& source, const QString& formatName);
 
-    // The kind the letters say: nucleotides when at least 90 % are nucleotide letters.
+    // The kind the letters say: nucleotides when at least 90 % are nucleotide
+    // letters; amino acids when there are no letters (gaps only).
     static int kindOfLetters(qint64 nucleotideLetters, qint64 letters);
 
     // For a part: ends its last sequence.
@@ -101,6 +110,11 @@ private:
         qsizetype begin;
         qsizetype size;
     };
+    // A line that may be too short for the parser, whatever the kind.
+    struct ShortLine {
+        QByteArray name;
+        qsizetype length; // characters of "name letters"
+    };
 
     ImportOptions m_options;
     int m_kind = 0; // decided; 0 while the letters still decide
@@ -114,6 +128,7 @@ private:
     bool m_fixed = false; // a part's stretch, which cannot grow
 
     std::vector<Span> m_spans; // the letters of each line, while the kind is open
+    std::vector<ShortLine> m_short;
     qsizetype m_lineStart = 0;
     qsizetype m_letterStart = 0;
     qint64 m_given = 0; // sequences handed over, empty ones included

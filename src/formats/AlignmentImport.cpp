@@ -128,6 +128,7 @@ AlignmentFormat fromExtension(QStringView fileName) {
         {"faa", AlignmentFormat::Fasta},     {"mfa", AlignmentFormat::Fasta},
         {"aln", AlignmentFormat::Clustal},   {"clustal", AlignmentFormat::Clustal},
         {"phy", AlignmentFormat::Phylip},    {"phylip", AlignmentFormat::Phylip},
+        {"nuc", AlignmentFormat::Paml},
         {"nex", AlignmentFormat::Nexus},     {"nexus", AlignmentFormat::Nexus},
         {"nxs", AlignmentFormat::Nexus},     {"sto", AlignmentFormat::Stockholm},
         {"stk", AlignmentFormat::Stockholm}, {"stockholm", AlignmentFormat::Stockholm},
@@ -142,6 +143,12 @@ ImportedAlignment imported(AlignmentFormat format, ConvertedAlignment converted,
     if (converted.sequences == 0)
         throw TessaronError(QStringLiteral("Cannot import %1 (%2): its sequences hold no residues.")
                                 .arg(name, formatName(format)));
+    if (converted.tooShort.size() == converted.sequences)
+        throw TessaronError(QStringLiteral("Cannot import %1 (%2): every sequence is too short to "
+                                           "be read (a name, a blank and its letters make fewer "
+                                           "than %3 characters).")
+                                .arg(name, formatName(format))
+                                .arg(converted.kind == 2 ? 3 : 5));
     ImportedAlignment result;
     result.format = format;
     result.converted = std::move(converted);
@@ -162,6 +169,9 @@ ImportedAlignment readAs(AlignmentFormat format, LineSource& lines, qsizetype si
             break;
         case AlignmentFormat::Phylip:
             FormatReaders::readPhylip(lines, converter);
+            break;
+        case AlignmentFormat::Paml:
+            FormatReaders::readPaml(lines, converter);
             break;
         case AlignmentFormat::Nexus:
             FormatReaders::readNexus(lines, converter);
@@ -210,6 +220,8 @@ QString formatName(AlignmentFormat format) {
         return QStringLiteral("Clustal");
     case AlignmentFormat::Phylip:
         return QStringLiteral("PHYLIP");
+    case AlignmentFormat::Paml:
+        return QStringLiteral("PAML");
     case AlignmentFormat::Nexus:
         return QStringLiteral("NEXUS");
     case AlignmentFormat::Stockholm:
@@ -236,7 +248,14 @@ AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName) {
     if (Bytes::startsWithNoCase(first, "#NEXUS")) return AlignmentFormat::Nexus;
     if (first.startsWith("# STOCKHOLM")) return AlignmentFormat::Stockholm;
     if (FormatReaders::isClustalHeader(first)) return AlignmentFormat::Clustal;
-    if (FormatReaders::isPhylipHeader(first)) return AlignmentFormat::Phylip;
+    if (FormatReaders::isPhylipHeader(first)) {
+        // PAML writes PHYLIP's header; its files are named .nuc and .aa.
+        const QString suffix = QFileInfo(fileName.toString()).suffix().toLower();
+        if (suffix == QLatin1String("nuc") || suffix == QLatin1String("aa") ||
+            FormatReaders::looksLikePamlLayout(head))
+            return AlignmentFormat::Paml;
+        return AlignmentFormat::Phylip;
+    }
     if (first.startsWith(';')) {
         // Comment lines may stand before the first FASTA header.
         while (lines.next(&l))

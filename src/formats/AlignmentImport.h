@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-enum class AlignmentFormat { Unknown, Fasta, Clustal, Phylip, Nexus, Stockholm, Tessaron, Compressed };
+enum class AlignmentFormat { Unknown, Fasta, Clustal, Phylip, Paml, Nexus, Stockholm, Tessaron, Compressed };
 
 struct ImportedAlignment {
     AlignmentFormat format = AlignmentFormat::Unknown;
@@ -15,7 +15,7 @@ struct ImportedAlignment {
 
 namespace AlignmentImport {
 
-// "FASTA", "Clustal", "PHYLIP", "NEXUS", "Stockholm".
+// "FASTA", "Clustal", "PHYLIP", "PAML", "NEXUS", "Stockholm".
 QString formatName(AlignmentFormat format);
 
 // The format of a file from the first bytes of its content, and from the

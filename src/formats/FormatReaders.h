@@ -42,7 +42,16 @@ void readClustal(LineSource& lines, SequenceSink& sink);
 
 // PHYLIP: "ntax nchar", then strict (ten-character) or relaxed names,
 // sequential or interleaved; the reading that fits the counts is taken.
+// A line that begins with a blank has no name: it goes on with a sequence.
+// Where readings differ, the one whose names look like names and whose
+// letters need no replacing is taken (the note says so when it stays open).
 void readPhylip(LineSource& lines, SequenceSink& sink);
+
+// PAML's sequence files (".nuc"): PHYLIP's header and readings, and its own
+// interleaved layout of the names alone, one a line, then blocks each headed
+// by a position number; "." is the letter of the first sequence, and lines
+// after the announced data are notes, which are not read.
+void readPaml(LineSource& lines, SequenceSink& sink);
 
 // NEXUS: the first DATA or CHARACTERS block's MATRIX, with INTERLEAVE,
 // bracketed comments, quoted names and the MISSING, GAP and MATCHCHAR
@@ -59,6 +68,10 @@ bool isClustalHeader(QByteArrayView line);
 
 // Whether a line is a PHYLIP header: two numbers, then option letters, if any.
 bool isPhylipHeader(QByteArrayView line);
+
+// Whether the head of a file is in PAML's interleaved layout: a PHYLIP
+// header, the names alone, then a position number.
+bool looksLikePamlLayout(QByteArrayView head);
 
 // Appends the residues of `from` to `to`, without blanks, control
 // characters and digits.

@@ -3,6 +3,7 @@
 #include "formats/LineSource.h"
 #include "formats/SequenceSink.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -271,8 +272,12 @@ private:
         });
     }
 
+    // In a NEXUS name an underscore is a blank: 't2 the name' and
+    // t2_the_name are one taxon. The first spelling is kept.
     size_t taxonIndex(const QByteArray& name) {
-        auto [it, added] = m_index.try_emplace(name.toStdString(), m_taxa.size());
+        std::string key = name.toStdString();
+        std::replace(key.begin(), key.end(), '_', ' ');
+        auto [it, added] = m_index.try_emplace(std::move(key), m_taxa.size());
         if (added)
             m_taxa.push_back(Taxon{name, {}});
         return it->second;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 // Where a format reader hands the sequences it finds, in file order. The
 // residues of a sequence may come in any number of pieces; blanks, control
@@ -15,4 +16,7 @@ public:
     // The kind the file itself declares (a NEXUS DATATYPE), before the first
     // sequence: 1 nucleotides, 2 amino acids.
     virtual void declareKind(int kind) { (void)kind; }
+    // Something the person should know of how the file was read ("read as
+    // interleaved ..."), for the note line.
+    virtual void note(const QString& text) { (void)text; }
 };

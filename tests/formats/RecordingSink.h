@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 // Keeps what a reader hands over: names as given, residues without the
 // blanks and digits that the sink contract drops.
@@ -12,6 +13,7 @@ public:
     QList<QByteArray> names;
     QList<QByteArray> residues;
     int declaredKind = 0;
+    QStringList notes;
 
     void beginSequence(QByteArrayView name) override {
         names.append(name.toByteArray());
@@ -24,4 +26,5 @@ public:
     }
     void endSequence() override {}
     void declareKind(int kind) override { declaredKind = kind; }
+    void note(const QString& text) override { notes << text; }
 };

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QTest::newRow("80 %: amino acids") << QByteArray("ACGTACGTEE") << 0 << false << 2 << QByteArray("ACGTACGTEE") << 0 << 0;
         QTest::newRow("N counts as a nucleotide letter") << QByteArray("NNNNNNNNNA") << 0 << false << 1 << QByteArray("---------A") << 9 << 0;
         QTest::newRow("gaps do not count") << QByteArray("A--------E") << 0 << false << 2 << QByteArray("A--------E") << 0 << 0;
-        QTest::newRow("only gaps: nucleotides") << QByteArray("----") << 0 << false << 1 << QByteArray("----") << 0 << 0;
+        QTest::newRow("only gaps: amino acids, never nucleotides") << QByteArray("----") << 0 << false << 2 << QByteArray("----") << 0 << 0;
         QTest::newRow("DNA read as amino acids when asked") << QByteArray("ACGT") << 2 << false << 2 << QByteArray("ACGT") << 0 << 0;
     }
     void lettersBecomeTheProgramsAlphabet() {
@@ -185,6 +185,49 @@ private Q_SLOTS:
         QCOMPARE(lines(r.text).value(0), note);
         QCOMPARE(lines(r.text).last(), QByteArray("End"));
         QCOMPARE(qsizetype(lines(r.text).size()), 3 + r.sequences);
+    }
+
+    // A line shorter than the parser reads (name, blank and letters under 5
+    // characters for nucleotides, 3 for amino acids) stays in the text and is
+    // named in the note, whose count is then the parser's.
+    void linesTooShortForTheParserAreNamed_data() {
+        QTest::addColumn<QList<QByteArray>>("names");
+        QTest::addColumn<QList<QByteArray>>("sequences");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("note");
+        QTest::newRow("nucleotides") << QList<QByteArray>{"a", "bb", "c"} << QList<QByteArray>{"AC", "ACG", "ACG"} << 1
+            << QByteArray("Imported from x.fa (FASTA, 2 sequences, 1 sequence too short to be read: a)");
+        QTest::newRow("amino acids read from three") << QList<QByteArray>{"a", "b"} << QList<QByteArray>{"M", "MK"} << 2
+            << QByteArray("Imported from x.fa (FASTA, 2 sequences)");
+        // Characters as the parser counts them: é is one, 😀 two (UTF-16).
+        QTest::newRow("names of several bytes") << QList<QByteArray>{"\xC3\xA9", "\xF0\x9F\x98\x80"}
+            << QList<QByteArray>{"AC", "AC"} << 1
+            << QByteArray("Imported from x.fa (FASTA, 1 sequence, 1 sequence too short to be read: \xC3\xA9)");
+        QList<QByteArray> many, letters;
+        for (int i = 0; i < 12; ++i) {
+            many << QByteArray(1, char('a' + i));
+            letters << "A";
+        }
+        many << "long";
+        letters << "ACGT";
+        QTest::newRow("ten named, the rest counted") << many << letters << 1
+            << QByteArray("Imported from x.fa (FASTA, 1 sequence, 12 sequences too short to be read: "
+                          "a, b, c, d, e, f, g, h, i, j and 2 more)");
+    }
+    void linesTooShortForTheParserAreNamed() {
+        QFETCH(QList<QByteArray>, names);
+        QFETCH(QList<QByteArray>, sequences);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, note);
+        QList<Input> in;
+        for (qsizetype i = 0; i < names.size(); ++i) in.append({names[i], sequences[i]});
+        const ConvertedAlignment r = convert(in, ImportOptions{kind, false});
+        QCOMPARE(lines(r.text).value(0), note);
+        QCOMPARE(r.sequences, names.size()); // every line stays in the text
+        const QString text = QString::fromUtf8(r.text);
+        StringLines source(text);
+        const ParsedAlignment p = AlignmentParser::parse(source, [](const DataError&) {});
+        QCOMPARE(qint64(p.lineNames.size()), r.sequences - r.tooShort.size());
     }
 
     void aLongFileNameKeepsTheLinesWhole() {

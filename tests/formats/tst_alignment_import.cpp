@@ -104,6 +104,10 @@ private Q_SLOTS:
         QTest::newRow("Clustal") << QByteArray("CLUSTAL W (1.83) multiple sequence alignment\n") << "x.phy" << AlignmentFormat::Clustal;
         QTest::newRow("MUSCLE's Clustal") << QByteArray("MUSCLE (3.8) multiple sequence alignment\n") << "x" << AlignmentFormat::Clustal;
         QTest::newRow("PHYLIP") << QByteArray("  4 120\nabc ACGT\n") << "x.nex" << AlignmentFormat::Phylip;
+        QTest::newRow("PAML by its layout") << QByteArray("  2 6  I\nhuman\nrat\n1\nACG TAC\n... ..G\n") << "x.txt" << AlignmentFormat::Paml;
+        QTest::newRow("PAML by its name") << QByteArray(" 2 6\nhuman ACGTAC\nrat ....G.\n") << "brown.nuc" << AlignmentFormat::Paml;
+        QTest::newRow("PAML's amino acids by their name") << QByteArray(" 2 3\nhuman MKV\n") << "stewart.aa" << AlignmentFormat::Paml;
+        QTest::newRow("PHYLIP, names alone then letters") << QByteArray("2 6\nhuman\nACGTAC\nrat\nACGTAA\n") << "x" << AlignmentFormat::Phylip;
         QTest::newRow("the program's own text") << QByteArray("notes\nBegin CODE\na ACGU\nEnd\n") << "x.fa" << AlignmentFormat::Tessaron;
         QTest::newRow("compressed") << QByteArray("\x1F\x8B\x08\x00") << "x.fa.gz" << AlignmentFormat::Compressed;
         QTest::newRow("the extension when the content says nothing") << QByteArray("a ACGT\n") << "x.phy" << AlignmentFormat::Phylip;
@@ -203,6 +207,9 @@ private Q_SLOTS:
             << "Cannot import counts.phy (PHYLIP): line 3: sequence \"b\" has 4 letters where the header on line 1 announces 5";
         QTest::newRow("only empty sequences") << "empty.fa" << QByteArray(">a\n>b\n")
             << "Cannot import empty.fa (FASTA): its sequences hold no residues.";
+        QTest::newRow("every sequence too short") << "short.fa" << QByteArray(">a\nAC\n>b\nA\n")
+            << "Cannot import short.fa (FASTA): every sequence is too short to be read (a name, a blank and its "
+               "letters make fewer than 5 characters).";
         QTest::newRow("our own text") << "mine.txt" << QByteArray("Begin AMINO\na MKV\nEnd\n")
             << "mine.txt is already an alignment text of Tessaron: open it with Open.";
         QTest::newRow("compressed") << "x.fa.gz" << QByteArray("\x1F\x8B\x08\x00\x00")

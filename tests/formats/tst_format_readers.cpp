@@ -25,6 +25,8 @@ Reader readerOf(AlignmentFormat f) {
         return FormatReaders::readClustal;
     case AlignmentFormat::Phylip:
         return FormatReaders::readPhylip;
+    case AlignmentFormat::Paml:
+        return FormatReaders::readPaml;
     case AlignmentFormat::Nexus:
         return FormatReaders::readNexus;
     case AlignmentFormat::Stockholm:
@@ -36,7 +38,7 @@ Reader readerOf(AlignmentFormat f) {
 
 AlignmentFormat formatNamed(const QString& name) {
     for (AlignmentFormat f : {AlignmentFormat::Fasta, AlignmentFormat::Clustal, AlignmentFormat::Phylip,
-                              AlignmentFormat::Nexus, AlignmentFormat::Stockholm})
+                              AlignmentFormat::Paml, AlignmentFormat::Nexus, AlignmentFormat::Stockholm})
         if (AlignmentImport::formatName(f).compare(name, Qt::CaseInsensitive) == 0)
             return f;
     return AlignmentFormat::Unknown;
@@ -235,6 +237,36 @@ private Q_SLOTS:
             << QStringList{"alpha=ACGTACGTAC", "beta=ACGTACGTAA"};
         QTest::newRow("PHYLIP: a second data set is not read") << "PHYLIP"
             << QByteArray("1 4\na ACGT\n1 4\na GGGG\n") << QStringList{"a=ACGT"};
+        // A line that begins with a blank has no name, so a fragment such as
+        // FLEFQDKFNK never becomes one (read as interleaved, it would be).
+        QTest::newRow("PHYLIP: relaxed sequential, indented lines go on with the sequence") << "PHYLIP"
+            << QByteArray("3 24\nCYS1_DICDI MKVILLFV\n  FLEFQDKFNK KYSHEE\nALEU_HORVU MAHARVLL\n"
+                          "  LALAVLATAA VAVASS\nCATH_HUMAN MWATLPLL\n  CAGAWLLGVP VCGAAE\n")
+            << QStringList{"CYS1_DICDI=MKVILLFVFLEFQDKFNKKYSHEE", "ALEU_HORVU=MAHARVLLLALAVLATAAVAVASS",
+                           "CATH_HUMAN=MWATLPLLCAGAWLLGVPVCGAAE"};
+        QTest::newRow("PHYLIP: strict sequential, indented lines go on with the sequence") << "PHYLIP"
+            << QByteArray("2 12\nalpha     ACGTAC\n          GTACGT\nbeta      ACGTAC\n          GTACGA\n")
+            << QStringList{"alpha=ACGTACGTACGT", "beta=ACGTACGTACGA"};
+        QTest::newRow("PHYLIP: a name alone on its line, the letters below") << "PHYLIP"
+            << QByteArray("2 8\nHuman\nACGTACGT\nChimpanzee\nACGTACGA\n")
+            << QStringList{"Human=ACGTACGT", "Chimpanzee=ACGTACGA"};
+        QTest::newRow("PHYLIP: dots of a dotted alignment are the first sequence's letters") << "PHYLIP"
+            << QByteArray("3 6\nLangur KIFERC\nBaboon ..Y...\nHuman  .V..-.\n")
+            << QStringList{"Langur=KIFERC", "Baboon=KIYERC", "Human=KVFE-C"};
+        QTest::newRow("PHYLIP: dots where the first sequence has them too are gaps") << "PHYLIP"
+            << QByteArray("2 4\na AC.T\nb A..T\n") << QStringList{"a=AC.T", "b=A..T"};
+
+        // PAML
+        QTest::newRow("PAML: the names alone, then blocks headed by their position") << "PAML"
+            << QByteArray("  3   12   I\n\nhuman\ngoat-cow\nrat\n1\nGTG CTG\n... ..A\n.A. G..\n"
+                          "7      \t\t\nTCT CCT\n..C ...\n... ..G\n")
+            << QStringList{"human=GTGCTGTCTCCT", "goat-cow=GTGCTATCCCCT", "rat=GAGGTGTCTCCG"};
+        QTest::newRow("PAML: a name line, its letters on the lines below") << "PAML"
+            << QByteArray("2 6\nHsa_Human\t\t\nAAG GTC\n\t\t\nHla_gibbon\t\nAAG ATC\n")
+            << QStringList{"Hsa_Human=AAGGTC", "Hla_gibbon=AAGATC"};
+        QTest::newRow("PAML: notes after the sequences") << "PAML"
+            << QByteArray("2 4\na ACGT\nb .C..\n\nLYSOZYME c DATA of a paper\n")
+            << QStringList{"a=ACGT", "b=ACGT"};
 
         // NEXUS
         QTest::newRow("NEXUS: GAP=. and MISSING=N") << "NEXUS"
@@ -258,6 +290,14 @@ private Q_SLOTS:
             << QByteArray("#NEXUS\nBEGIN ASSUMPTIONS; options deftype=unord 'matrix;'; END;\n"
                           "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2; MATRIX a AC; END;\n")
             << QStringList{"a=AC"};
+        QTest::newRow("NEXUS: comments nest") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=4;\n"
+                          "MATRIX a AC[an [inner] comment]GT; END;\n")
+            << QStringList{"a=ACGT"};
+        QTest::newRow("NEXUS: an underscore and a blank are one character of a name") << "NEXUS"
+            << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=4; FORMAT INTERLEAVE;\nMATRIX\n"
+                          "'t1 the first' AC\nt2_second AC\nt1_the_first GT\n't2 second' GA\n;\nEND;\n")
+            << QStringList{"t1 the first=ACGT", "t2_second=ACGA"};
         QTest::newRow("NEXUS: the declared protein kind") << "NEXUS"
             << QByteArray("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=3; FORMAT DATATYPE=PROTEIN;\n"
                           "MATRIX p MKV; END;\n")
@@ -276,6 +316,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, expected);
         QCOMPARE(pairs(readText(formatNamed(format), text)), expected);
+    }
+
+    // What the note line will say of a PHYLIP or PAML reading.
+    void phylipSaysHowItWasRead_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("one reading") << "PHYLIP" << QByteArray("2 4\na ACGT\nb ACGA\n") << QStringList{};
+        QTest::newRow("readings that agree") << "PHYLIP" << QByteArray("2 4\nalpha     ACGT\nbeta      ACGA\n")
+            << QStringList{};
+        // Names and letters fit both readings equally: the one taken is named.
+        QTest::newRow("interleaved and sequential fit alike") << "PHYLIP" << QByteArray("2 6\nAC AC\nGT GT\nAC AC\nGT GT\n")
+            << QStringList{"read as interleaved with blank-ended names; it reads as sequential with blank-ended names as well"};
+        QTest::newRow("the header asks for sequential") << "PHYLIP" << QByteArray("2 6 S\nAC AC\nGT GT\nAC AC\nGT GT\n")
+            << QStringList{"read as sequential with blank-ended names; it reads as interleaved with blank-ended names as well"};
+        QTest::newRow("dotted PHYLIP") << "PHYLIP" << QByteArray("2 4\na ACGT\nb ..G.\n")
+            << QStringList{"\".\" read as the letter of the first sequence"};
+        QTest::newRow("dotted PAML") << "PAML" << QByteArray("2 4\na ACGT\nb ..G.\n") << QStringList{};
+        QTest::newRow("a further data set") << "PHYLIP" << QByteArray("1 4\na ACGT\n\n1 4\na GGGG\n")
+            << QStringList{"the data sets from line 4 on not read"};
+        QTest::newRow("PAML's closing notes") << "PAML" << QByteArray("1 4\na ACGT\n\n// end of file\n\nby me\n")
+            << QStringList{"lines 4 to 6, after the sequences, not read"};
+    }
+    void phylipSaysHowItWasRead() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, notes);
+        QCOMPARE(readText(formatNamed(format), text).notes, notes);
     }
 
     void nexusDeclaresItsKind() {
@@ -315,6 +383,14 @@ private Q_SLOTS:
             << QByteArray("3 4\na ACGT\n\n\nb ACGT\n") << "line 5: the file ends after 2 of the 3 sequences the header on line 1 announces";
         QTest::newRow("PHYLIP: a sequence of the wrong length") << "PHYLIP"
             << QByteArray("\n2 5\na ACGTA\nb ACGT\n") << "line 4: sequence \"b\" has 4 letters where the header on line 2 announces 5";
+        QTest::newRow("PHYLIP: more sequences than announced") << "PHYLIP"
+            << QByteArray("2 4\na ACGT\nb ACGT\nc ACGT\n")
+            << "line 4: there are more lines than the 2 sequences of 4 letters the header on line 1 announces";
+        QTest::newRow("PHYLIP: a first line without a name") << "PHYLIP"
+            << QByteArray("1 4\n  ACGT\n") << "line 2: the line of sequence 1 begins with a blank, so it has no name";
+        QTest::newRow("PHYLIP: an indented line after a whole sequence") << "PHYLIP"
+            << QByteArray("2 4 S\nalpha     ACGT\n  ACGT\nbeta      ACGT\n")
+            << "line 3: this line begins with a blank, so it goes on with sequence \"alpha\", which has its 4 letters already";
         QTest::newRow("PHYLIP: no header") << "PHYLIP"
             << QByteArray("a ACGT\n") << "line 1: the header should give the number of sequences and of letters, both from 1";
         QTest::newRow("Clustal: names out of order") << "Clustal"

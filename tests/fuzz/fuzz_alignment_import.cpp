@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  whole + QStringLiteral("\n--\n") + inParts);
     }
     static const Reader readers[] = {FormatReaders::readFasta, FormatReaders::readClustal,
-                                     FormatReaders::readPhylip, FormatReaders::readNexus,
+                                     FormatReaders::readPhylip, FormatReaders::readPaml,
+                                     FormatReaders::readNexus,
                                      FormatReaders::readStockholm};
     for (const Reader read : readers) {
         AlignmentConverter converter(options);
