@@ -364,6 +364,47 @@ bool sizeModelPicture(TfmHyperCubo* w, QSize size) {
     return w->modelCanvas && w->modelCanvas->size() == size;
 }
 
+// One step to the next position in the All view of the Column view's window
+// (the current codon and its neighbours lit), the yardstick of the Column
+// view's step below; repaint as there. The window goes back to the Column
+// view afterwards.
+void BM_NextPositionAllView(benchmark::State& state) {
+    TfmHyperCubo* w = columnViewWindow();
+    if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    w->rbVerTodos->setChecked(true);
+    QCoreApplication::processEvents();
+    const bool withRepaint = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+        if (withRepaint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    w->rbColumna->setChecked(true);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_NextPositionAllView)
+    ->ArgNames({"repaint"})
+    ->Args({0})
+    ->Args({1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
 // One step to the next position in the Column view with frequencies shown,
 // including the redraw of the model. With repaint:1 the event loop's repaint
 // of the widgets is timed too; with repaint:0 it runs between steps outside
