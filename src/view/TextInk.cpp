@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef __SSE2__
+#include <cstring>
+
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -31,11 +36,16 @@ inline void blendPixel(quint32& d, quint32 color, quint32 cov) {
 }
 
 // A run of pixels with their coverages, as blendPixel does each of them.
-void blendRun(quint32* d, const quint8* cov, int n, quint32 color) {
-    int i = 0;
-#ifdef __SSE2__
-    // Two pixels at a time, a channel in each 16-bit lane: the same products
-    // and roundings, and no channel sum passes 255.
+void blendRunPlain(quint32* d, const quint8* cov, int n, quint32 color) {
+    for (int i = 0; i < n; ++i)
+        if (cov[i])
+            blendPixel(d[i], color, cov[i]);
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, a channel in each 16-bit lane: the same products
+// and roundings, and no channel sum passes 255.
+void blendRunSse2(quint32* d, const quint8* cov, int n, quint32 color) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
     const __m128i k255 = _mm_set1_epi16(255);
@@ -43,21 +53,92 @@ void blendRun(quint32* d, const quint8* cov, int n, quint32 color) {
     auto div255 = [&](__m128i t) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), k80), 8);
     };
-    for (; i + 2 <= n; i += 2) {
-        const short a0 = cov[i], a1 = cov[i + 1];
-        if ((a0 | a1) == 0)
+    auto mix = [&](__m128i px, __m128i a) {
+        return _mm_add_epi16(div255(_mm_mullo_epi16(c16, a)),
+                             div255(_mm_mullo_epi16(px, _mm_sub_epi16(k255, a))));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        int four;
+        std::memcpy(&four, cov + i, 4);
+        if (four == 0)
             continue;
-        const __m128i a = _mm_set_epi16(a1, a1, a1, a1, a0, a0, a0, a0);
-        const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i)), zero);
-        const __m128i mixed = _mm_add_epi16(div255(_mm_mullo_epi16(c16, a)),
-                                            div255(_mm_mullo_epi16(px, _mm_sub_epi16(k255, a))));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(mixed, zero));
+        // Each coverage byte four times, once for each channel of its pixel.
+        __m128i a = _mm_cvtsi32_si128(four);
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a);
+        __m128i* p = reinterpret_cast<__m128i*>(d + i);
+        const __m128i px = _mm_loadu_si128(p);
+        const __m128i lo = mix(_mm_unpacklo_epi8(px, zero), _mm_unpacklo_epi8(a, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(px, zero), _mm_unpackhi_epi8(a, zero));
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
     }
-#endif
-    for (; i < n; ++i)
-        if (cov[i])
-            blendPixel(d[i], color, cov[i]);
+    blendRunPlain(d + i, cov + i, n - i, color);
 }
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TESSARON_AVX2_BLEND 1
+__attribute__((target("avx2"))) inline __m256i div255Avx2(__m256i t) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i mixAvx2(__m256i c16, __m256i px, __m256i a) {
+    return _mm256_add_epi16(
+        div255Avx2(_mm256_mullo_epi16(c16, a)),
+        div255Avx2(_mm256_mullo_epi16(px, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+
+// Eight pixels at a time where the processor has AVX2: the same arithmetic.
+__attribute__((target("avx2"))) void blendRunAvx2(quint32* d, const quint8* cov, int n,
+                                                  quint32 color) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
+    // Coverage bytes 0-3 spread over the low half's pixels, 4-7 over the high half's.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, //
+                                            4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        long long eight;
+        std::memcpy(&eight, cov + i, 8);
+        if (eight == 0)
+            continue;
+        const __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+        __m256i* p = reinterpret_cast<__m256i*>(d + i);
+        const __m256i px = _mm256_loadu_si256(p);
+        const __m256i lo =
+            mixAvx2(c16, _mm256_unpacklo_epi8(px, zero), _mm256_unpacklo_epi8(a, zero));
+        const __m256i hi =
+            mixAvx2(c16, _mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(a, zero));
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+#if defined(__SSE2__)
+    blendRunSse2(d + i, cov + i, n - i, color);
+#else
+    blendRunPlain(d + i, cov + i, n - i, color);
+#endif
+}
+#endif
+
+using BlendRun = void (*)(quint32*, const quint8*, int, quint32);
+
+BlendRun runOf(BlendPath path) {
+    switch (path) {
+#if defined(__SSE2__)
+    case BlendPath::Sse2:
+        return blendRunSse2;
+#endif
+#ifdef TESSARON_AVX2_BLEND
+    case BlendPath::Avx2:
+        return blendRunAvx2;
+#endif
+    default:
+        return blendRunPlain;
+    }
+}
+
+BlendRun blendRun = runOf(blendPaths().back());
 
 constexpr int MaxTexts = 4096;
 constexpr int MaxGlyphs = 8192;
@@ -92,21 +173,76 @@ bool split(qreal v, int* whole, int* frac) {
 
 } // namespace
 
+std::vector<BlendPath> blendPaths() {
+    std::vector<BlendPath> paths{BlendPath::Plain};
+#if defined(__SSE2__)
+    paths.push_back(BlendPath::Sse2);
+#endif
+#ifdef TESSARON_AVX2_BLEND
+    __builtin_cpu_init(); // this may run before the constructors that would call it
+    if (__builtin_cpu_supports("avx2"))
+        paths.push_back(BlendPath::Avx2);
+#endif
+    return paths;
+}
+
+void useBlendPath(BlendPath path) { blendRun = runOf(path); }
+
+TextInk TextInk::merge(const std::vector<Placed>& glyphs) {
+    TextInk ink;
+    int left = 0, top = 0, right = 0, bottom = 0; // the box, right and bottom past its end
+    bool any = false;
+    for (const Placed& p : glyphs) {
+        const GlyphInk& g = *p.glyph;
+        const int l = p.dx + g.left, t = p.dy + g.top;
+        if (!any) {
+            left = l, top = t, right = l + g.width, bottom = t + g.height;
+            any = true;
+        } else {
+            left = std::min(left, l), top = std::min(top, t);
+            right = std::max(right, l + g.width), bottom = std::max(bottom, t + g.height);
+        }
+    }
+    if (!any)
+        return ink;
+    ink.left = left;
+    ink.top = top;
+    ink.width = right - left;
+    ink.height = bottom - top;
+    ink.coverage.assign(size_t(ink.width) * size_t(ink.height), 0);
+    for (const Placed& p : glyphs) {
+        const GlyphInk& g = *p.glyph;
+        const int ox = p.dx + g.left - left, oy = p.dy + g.top - top;
+        for (int j = 0; j < g.height; ++j)
+            for (int i = 0; i < g.width; ++i) {
+                const quint8 c = g.coverage[size_t(j) * size_t(g.width) + size_t(i)];
+                if (!c)
+                    continue;
+                quint8& box = ink.coverage[size_t(oy + j) * size_t(ink.width) + size_t(ox + i)];
+                if (box)
+                    ink.overlaps.push_back({ox + i, oy + j, c});
+                else
+                    box = c;
+            }
+    }
+    return ink;
+}
+
 void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int height, int x,
                   int baseline, Rgb color) {
     const quint32 c = color | 0xff000000u;
-    for (const TextInk::Placed& p : ink.glyphs) {
-        const GlyphInk& g = *p.glyph;
-        const int ox = x + p.dx + g.left;
-        const int oy = baseline + p.dy + g.top;
-        const int i0 = std::max(0, -ox), i1 = std::min(g.width, width - ox);
-        const int j0 = std::max(0, -oy), j1 = std::min(g.height, height - oy);
-        for (int j = j0; j < j1; ++j) {
-            const quint8* cov = g.coverage.data() + size_t(j) * size_t(g.width);
-            quint32* d = bits + size_t(oy + j) * size_t(stride) + ox;
-            if (i1 > i0)
-                blendRun(d + i0, cov + i0, i1 - i0, c);
-        }
+    const int ox = x + ink.left;
+    const int oy = baseline + ink.top;
+    const int i0 = std::max(0, -ox), i1 = std::min(ink.width, width - ox);
+    const int j0 = std::max(0, -oy), j1 = std::min(ink.height, height - oy);
+    if (i1 > i0)
+        for (int j = j0; j < j1; ++j)
+            blendRun(bits + size_t(oy + j) * size_t(stride) + (ox + i0),
+                     ink.coverage.data() + size_t(j) * size_t(ink.width) + i0, i1 - i0, c);
+    for (const TextInk::Over& o : ink.overlaps) {
+        const int px = ox + o.x, py = oy + o.y;
+        if (unsigned(px) < unsigned(width) && unsigned(py) < unsigned(height))
+            blendPixel(bits[size_t(py) * size_t(stride) + size_t(px)], c, o.coverage);
     }
 }
 
@@ -166,9 +302,8 @@ std::optional<TextInk> ShapedFont::makeInk(const QString& text) {
     }
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    TextInk ink;
     if (runs.isEmpty())
-        return ink; // nothing to draw
+        return TextInk(); // nothing to draw
     // Glyphs from a fallback font or with decorations: the painter draws them.
     if (runs.size() != 1 || runs[0].overline() || runs[0].underline() || runs[0].strikeOut() ||
         runs[0].isRightToLeft() || !(runs[0].rawFont() == m_rawFont))
@@ -178,6 +313,7 @@ std::optional<TextInk> ShapedFont::makeInk(const QString& text) {
     const QList<QPointF> positions = run.positions();
     if (indexes.size() != positions.size())
         return std::nullopt;
+    std::vector<TextInk::Placed> placed;
     for (qsizetype k = 0; k < indexes.size(); ++k) {
         // The glyph's place relative to the text's baseline point.
         int ix = 0, fx = 0, iy = 0, fy = 0;
@@ -188,9 +324,9 @@ std::optional<TextInk> ShapedFont::makeInk(const QString& text) {
         if (!ok)
             return std::nullopt;
         if (g)
-            ink.glyphs.push_back({g, ix, iy});
+            placed.push_back({g, ix, iy});
     }
-    return ink;
+    return TextInk::merge(placed);
 }
 
 const GlyphInk* ShapedFont::glyph(quint32 index, int fx, int fy, bool* ok) {

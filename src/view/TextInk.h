@@ -22,15 +22,31 @@ struct GlyphInk {
     std::vector<quint8> coverage; // width * height, row by row
 };
 
-// A text's glyphs in drawing order, each at its whole-pixel offset from the
-// text's baseline point.
+// A text's ink: the coverage of all its glyphs together in one box, with its
+// top-left corner relative to the text's baseline point. Where a later glyph
+// inks a pixel an earlier one inked too (touching or slanted letters), the
+// box keeps the earlier coverage and the later ones follow in drawing order,
+// so that the pixel is blended as often as the painter blends it.
 struct TextInk {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<quint8> coverage; // width * height, row by row
+    struct Over {
+        int x; // in the box
+        int y;
+        quint8 coverage;
+    };
+    std::vector<Over> overlaps;
+
     struct Placed {
         const GlyphInk* glyph;
-        int dx;
+        int dx; // the glyph's whole-pixel offset from the text's baseline point
         int dy;
     };
-    std::vector<Placed> glyphs;
+    // The ink of glyphs drawn in the given order.
+    static TextInk merge(const std::vector<Placed>& glyphs);
 };
 
 // Blends the ink in the colour into 32-bit pixels (cut to the surface) the
@@ -38,6 +54,14 @@ struct TextInk {
 // coverage sets the colour, partial coverage mixes it in.
 void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int height, int x,
                   int baseline, Rgb color);
+
+// The ways of blending a run of pixels, all to the same pixels: one pixel
+// at a time, four with SSE2, eight with AVX2. The fastest the processor has
+// is used unless another is asked for.
+enum class BlendPath { Plain, Sse2, Avx2 };
+// Those this processor has, slowest first.
+std::vector<BlendPath> blendPaths();
+void useBlendPath(BlendPath path);
 
 // The texts of one font, shaped once. A text also gets its ink when the
 // glyphs can be blended straight into the pixels: every glyph is rendered

@@ -12,7 +12,43 @@ constexpr Rgb Blue = 0xff0000ffu;
 ModelFont bigFont(Rgb colour) {
     return makeModelFont(QStringLiteral("Arial"), 20, true, false, colour);
 }
+
+QString pathName(BlendPath path) {
+    switch (path) {
+    case BlendPath::Plain:
+        return QStringLiteral("plain");
+    case BlendPath::Sse2:
+        return QStringLiteral("SSE2");
+    case BlendPath::Avx2:
+        return QStringLiteral("AVX2");
+    }
+    return QString();
+}
+
+// Blends with one path for the life of the object, then with the fastest again.
+struct PathInUse {
+    explicit PathInUse(BlendPath path) { useBlendPath(path); }
+    ~PathInUse() { useBlendPath(blendPaths().back()); }
+};
+
+// One channel times a / 255, rounded as the painter rounds it.
+quint32 channelTimes(quint32 x, quint32 a) {
+    const quint32 t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// A grey glyph blended into one pixel as the painter does it, channel by channel.
+void blendOne(quint32& pixel, Rgb colour, quint32 a) {
+    quint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const quint32 c = ((colour | 0xff000000u) >> shift) & 0xff, d = (pixel >> shift) & 0xff;
+        out |= (channelTimes(c, a) + channelTimes(d, 255 - a)) << shift;
+    }
+    pixel = out;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(BlendPath)
 
 class TestCanvas : public QObject {
     Q_OBJECT
@@ -130,11 +166,17 @@ private Q_SLOTS:
     // over others on a coloured picture.
     void keptTextsDrawAsThePainterDoes_data() {
         QTest::addColumn<int>("start");
-        for (int start : {1, 2, 3, 4, 5, 6})
-            QTest::newRow(qPrintable(QStringLiteral("run %1").arg(start))) << start;
+        QTest::addColumn<BlendPath>("path");
+        for (BlendPath path : blendPaths())
+            for (int start : {1, 2, 3, 4, 5, 6})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, run %2").arg(pathName(path)).arg(start)))
+                    << start << path;
     }
     void keptTextsDrawAsThePainterDoes() {
         QFETCH(int, start);
+        QFETCH(BlendPath, path);
+        const PathInUse using_(path);
         quint32 state = quint32(start) * 2654435761u;
         auto next = [&state](int n) {
             state = state * 1664525u + 1013904223u;
@@ -197,6 +239,75 @@ private Q_SLOTS:
                                                  .arg(a.pixel(px, py), 8, 16)
                                                  .arg(b.pixel(px, py), 8, 16)));
             }
+        }
+    }
+
+    // A text's glyphs merged into one box of coverage blend as the glyphs one
+    // after another, also where they overlap (two and three deep), with
+    // every blend path, at places across and beyond each edge.
+    void mergedInkBlendsAsItsGlyphsInTurn_data() {
+        QTest::addColumn<BlendPath>("path");
+        for (BlendPath path : blendPaths()) QTest::newRow(qPrintable(pathName(path))) << path;
+    }
+    void mergedInkBlendsAsItsGlyphsInTurn() {
+        QFETCH(BlendPath, path);
+        const PathInUse using_(path);
+        quint32 state = 12345;
+        auto next = [&state](int n) {
+            state = state * 1664525u + 1013904223u;
+            return int((state >> 8) % quint32(n));
+        };
+        std::vector<GlyphInk> glyphs(5);
+        for (GlyphInk& g : glyphs) {
+            g.left = next(3) - 1;
+            g.top = -next(14);
+            g.width = 1 + next(19); // runs of every length, shorter and longer than eight
+            g.height = 1 + next(12);
+            g.coverage.resize(size_t(g.width * g.height));
+            for (quint8& c : g.coverage) {
+                const int kind = next(4); // none, full and partial coverage
+                c = quint8(kind == 0 ? 0 : kind == 1 ? 255 : next(256));
+            }
+        }
+        // Offsets that make neighbours overlap, and the last glyph lie over two others.
+        std::vector<TextInk::Placed> placed;
+        int pen = 0;
+        for (const GlyphInk& g : glyphs) {
+            placed.push_back({&g, pen, next(3) - 1});
+            pen += std::max(1, g.width - 3);
+        }
+        placed.push_back({&glyphs[0], 2, 0});
+        const TextInk ink = TextInk::merge(placed);
+        QVERIFY(!ink.overlaps.empty());
+        const int w = 40, h = 30;
+        for (int k = 0; k < 60; ++k) {
+            const int x = next(w + 40) - 40, baseline = next(h + 20);
+            const Rgb colour = makeRgb(next(256), next(256), next(256));
+            std::vector<quint32> merged(size_t(w * h)), inTurn;
+            for (size_t i = 0; i < merged.size(); ++i)
+                merged[i] = 0xff000000u | quint32(next(1 << 24));
+            inTurn = merged;
+            blendTextInk(ink, merged.data(), w, w, h, x, baseline, colour);
+            for (const TextInk::Placed& p : placed) {
+                const GlyphInk& g = *p.glyph;
+                for (int j = 0; j < g.height; ++j)
+                    for (int i = 0; i < g.width; ++i) {
+                        const int px = x + p.dx + g.left + i, py = baseline + p.dy + g.top + j;
+                        if (px >= 0 && px < w && py >= 0 && py < h)
+                            blendOne(inTurn[size_t(py * w + px)], colour,
+                                     g.coverage[size_t(j * g.width + i)]);
+                    }
+            }
+            for (int i = 0; i < w * h; ++i)
+                if (merged[size_t(i)] != inTurn[size_t(i)])
+                    QFAIL(qPrintable(
+                        QStringLiteral("text at %1,%2, pixel %3,%4: %5 merged, %6 in turn")
+                            .arg(x)
+                            .arg(baseline)
+                            .arg(i % w)
+                            .arg(i / w)
+                            .arg(merged[size_t(i)], 8, 16)
+                            .arg(inTurn[size_t(i)], 8, 16)));
         }
     }
 
