@@ -271,6 +271,10 @@ int runHeadless(const CommandLineOptions& o) {
         printLine(stderr, title + QStringLiteral(" ") + message);
     };
     TfmHyperCubo::messageSink = TfmHyperCubo::dataErrorSink;
+    // The window is laid out and shown to itself but never painted: the
+    // picture comes from the model's own canvas.
+    fmTessaron->setAttribute(Qt::WA_DontShowOnScreen);
+    fmTessaron->setUpdatesEnabled(false);
     fmTessaron->showMaximizedOnScreen();
     QCoreApplication::processEvents();
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
