@@ -20,6 +20,7 @@
 #include "model/TessaronError.h"
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
+#include "view/PngWriter.h"
 #include "view/VectorFigure.h"
 
 #include <QApplication>
@@ -317,11 +318,14 @@ int runHeadless(const CommandLineOptions& o) {
     } else if (!o.exportImage.isEmpty()) {
         const bool png = o.exportImage.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
         OutputFile f(o.exportImage);
-        // PNG at zlib's fastest level: the same pixels, a file about a quarter
-        // larger, written in two thirds of the time.
-        constexpr int FastPng = 80;
-        if (!f.open() || !w->modelCanvas->image().save(f.device(), png ? "PNG" : "BMP", png ? FastPng : -1) ||
-            !f.commit()) {
+        // PNG without row filters at zlib's fastest level, in bands on a few
+        // threads: the same pixels as Qt's writer, a somewhat larger file,
+        // written in a fraction of the time.
+        const QImage& picture = w->modelCanvas->image();
+        auto write = [&] {
+            return png ? writeFastPng(picture, *f.device()) : picture.save(f.device(), "BMP");
+        };
+        if (!f.open() || !write() || !f.commit()) {
             printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
             return 1;
         }
