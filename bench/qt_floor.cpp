@@ -1,7 +1,7 @@
 // The least a Qt program does to write a picture: start QApplication, draw
-// one glyph on a white picture and write it as PNG. The floor that
+// one glyph on a small white picture and write it as PNG. The floor that
 // bench/compare sets the start picture beside.
-// Usage: tessaron_qt_floor OUT.png [WIDTHxHEIGHT]   (default 1200x800)
+// Usage: tessaron_qt_floor OUT.png [WIDTHxHEIGHT]   (default 64x64)
 
 #include <QApplication>
 #include <QImage>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: tessaron_qt_floor OUT.png [WIDTHxHEIGHT]\n", stderr);
         return 2;
     }
-    int width = 1200, height = 800;
+    int width = 64, height = 64;
     if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2)
         return 2;
     QImage picture(width, height, QImage::Format_RGB32);
