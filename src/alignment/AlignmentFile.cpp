@@ -37,7 +37,26 @@ int windows1252Byte(char16_t c) {
     return -1;
 }
 
+QByteArray utf16FromUtf8(QByteArrayView utf8, TextEncoding encoding) {
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    const bool little = encoding == TextEncoding::Utf16Le;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[2 * i + (little ? 0 : 1)] = char(c & 0xFF);
+        out[2 * i + (little ? 1 : 0)] = char(c >> 8);
+    }
+    return out;
+}
+
 DecodedText decode(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // The mark is not part of the text.
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return {utf16.decode(bytes.sliced(2)), little ? TextEncoding::Utf16Le : TextEncoding::Utf16Be};
+    }
     DecodedText out;
     out.encoding = detectEncoding(bytes);
     const qsizetype skip = out.encoding == TextEncoding::Utf8WithBom ? 3 : 0;
@@ -94,6 +113,13 @@ QByteArray encode(QStringView text, TextEncoding encoding, TextEncoding* used) {
         }
     }
     QByteArray out;
+    if (isUtf16(encoding)) {
+        out = encoding == TextEncoding::Utf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        out += utf16FromUtf8(crlf.toUtf8(), encoding);
+        if (used)
+            *used = encoding;
+        return out;
+    }
     if (encoding == TextEncoding::Utf8WithBom)
         out = "\xEF\xBB\xBF";
     out += crlf.toUtf8();
@@ -102,7 +128,12 @@ QByteArray encode(QStringView text, TextEncoding encoding, TextEncoding* used) {
     return out;
 }
 
-DecodedText read(const QString& path) { return decode(TextBytes::read(path)->all()); }
+DecodedText read(const QString& path) {
+    const auto bytes = TextBytes::read(path);
+    DecodedText d = decode(bytes->all());
+    d.encoding = bytes->encoding(); // UTF-16 is held as UTF-8
+    return d;
+}
 
 qsizetype checkUtf8(QByteArrayView bytes, bool complete) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -162,6 +193,10 @@ qsizetype checkUtf8(QByteArrayView bytes, bool complete) {
 }
 
 TextEncoding detectEncoding(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16Le;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16Be;
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (checkUtf8(bytes, true) != bytes.size())
         return TextEncoding::Windows1252;

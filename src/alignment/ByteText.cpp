@@ -141,7 +141,7 @@ void ByteText::appendLines(const QStringList& lines) {
 ByteLines ByteText::lines() const {
     auto owner = std::make_shared<const LineBytes>(LineBytes{m_bytes, m_tail});
     std::vector<ByteLines::Piece> pieces;
-    pieces.push_back({m_bytes->text(), m_bytes->encoding()});
+    pieces.push_back({m_bytes->text(), m_bytes->textEncoding()});
     if (!owner->tail.isEmpty())
         pieces.push_back({QByteArrayView(owner->tail), TextEncoding::Utf8});
     return ByteLines(std::move(pieces), std::move(owner));
@@ -165,7 +165,7 @@ qint64 ByteText::editorLength() const {
                 ++units;
         }
     };
-    count(m_bytes->text(), m_bytes->encoding() != TextEncoding::Windows1252);
+    count(m_bytes->text(), m_bytes->textEncoding() != TextEncoding::Windows1252);
     if (m_breakBeforeTail)
         ++units;
     count(m_tail, true);
@@ -192,7 +192,7 @@ qint64 ByteText::longestLine() const {
 bool ByteText::decodeForEditor(qsizetype pieceSize, const std::function<void(const QString&)>& take,
                                const ProgressStep& progress) const {
     const QByteArrayView text = m_bytes->text();
-    const TextEncoding encoding = m_bytes->encoding();
+    const TextEncoding encoding = m_bytes->textEncoding();
     const qsizetype n = text.size();
     const qint64 total = qint64(n) + m_tail.size();
     pieceSize = std::max<qsizetype>(pieceSize, 16);
@@ -219,6 +219,28 @@ bool ByteText::decodeForEditor(qsizetype pieceSize, const std::function<void(con
 }
 
 bool ByteText::save(const std::function<bool(QByteArrayView)>& write, TextEncoding* used) const {
+    if (isUtf16(m_bytes->encoding())) {
+        // The text is held as UTF-8: written as UTF-8 would be, each piece
+        // then turned into UTF-16 (the pieces end at line ends, so no
+        // character is cut).
+        const TextEncoding utf16 = m_bytes->encoding();
+        const std::function<bool(QByteArrayView)> asUtf16 = [&](QByteArrayView b) {
+            return write(AlignmentFile::utf16FromUtf8(b, utf16));
+        };
+        if (!write(utf16 == TextEncoding::Utf16Le ? "\xFF\xFE" : "\xFE\xFF"))
+            return false;
+        StagedWriter out(asUtf16);
+        bool ok = putWithCrLf(m_bytes->text(), out);
+        if (ok && !m_tail.isEmpty()) {
+            if (m_breakBeforeTail)
+                ok = out.put("\r\n");
+            ok = ok && out.put(m_tail);
+        }
+        ok = ok && out.flush();
+        if (used)
+            *used = utf16;
+        return ok;
+    }
     const TextEncoding fileEncoding = m_bytes->encoding();
     TextEncoding encoding = fileEncoding;
     QByteArray tail;

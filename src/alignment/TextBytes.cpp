@@ -3,6 +3,7 @@
 #include "model/TessaronError.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -183,46 +185,125 @@ bool readPieces(int fd, char* to, qint64 size, std::vector<Piece>& pieces, bool*
 
 TextBytes::~TextBytes() { std::free(m_block); }
 
-std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const ProgressStep& progress) {
+std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const ProgressStep& progress,
+                                                 Sources sources) {
     const QByteArray name = QFile::encodeName(path);
     // Without blocking: opening a pipe for reading would wait for a writer.
     Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd() < 0)
         cannotOpen(path, systemReason(errno));
+    return readDescriptor(file.fd(), path, progress, sources);
+}
+
+std::shared_ptr<const TextBytes> TextBytes::readStandardInput(const QString& name) {
+    return readDescriptor(STDIN_FILENO, name, {}, Sources::AlsoPipes);
+}
+
+namespace {
+
+// Waits until a pipe has bytes or its writers are gone (a FIFO without a
+// writer yet waits for one), asking `progress` now and then; false when it
+// answers false.
+bool waitForBytes(int fd, const ProgressStep& progress, qint64 done) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, progress ? 100 : -1);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return true; // the read that follows says why
+        if (progress && !progress(done, 0))
+            return false;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const TextBytes> TextBytes::readDescriptor(int fd, const QString& path,
+                                                           const ProgressStep& progress,
+                                                           Sources sources) {
     struct stat st {};
-    if (::fstat(file.fd(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         cannotOpen(path, systemReason(errno));
     if (S_ISDIR(st.st_mode))
         throw FileError(QStringLiteral("Cannot open file ") + path + QStringLiteral(": it is a folder"),
                         path, QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
+    const bool pipe = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+                      (fd == STDIN_FILENO && !S_ISREG(st.st_mode));
+    if (!S_ISREG(st.st_mode) && !(pipe && sources == Sources::AlsoPipes))
         throw FileError(QStringLiteral("Cannot open file ") + path +
                             QStringLiteral(": it is not a regular file"),
                         path, QStringLiteral("it is not a regular file"));
 
     std::shared_ptr<TextBytes> t(new TextBytes);
+    if (pipe) {
+        // Read once, to its end, in doubling room: a pipe cannot be read again.
+        t->m_fromPipe = true;
+        constexpr qint64 Most = qint64(4) << 30;
+        qint64 room = qint64(1) << 20, size = 0;
+        t->m_block = allocate(room);
+        for (;;) {
+            if (size == room) {
+                if (room >= Most)
+                    throw FileError(QStringLiteral("Cannot open file %1: it holds more than %2 bytes, "
+                                                   "more than is read from a pipe")
+                                        .arg(path)
+                                        .arg(Most),
+                                    path, QStringLiteral("it is too large"));
+                const qint64 bigger = std::min(Most, 2 * room);
+                char* b = allocate(bigger);
+                std::memcpy(b, t->m_block, size_t(size));
+                std::free(t->m_block);
+                t->m_block = b;
+                room = bigger;
+            }
+            // A FIFO without a writer reads as ended: wait for bytes or the
+            // writer's end first.
+            if (!waitForBytes(fd, progress, size))
+                return nullptr;
+            const ssize_t got = ::read(fd, t->m_block + size, size_t(room - size));
+            if (got > 0) {
+                size += got;
+                if (progress && !progress(size, 0))
+                    return nullptr;
+                continue;
+            }
+            if (got == 0)
+                break;
+            if (errno != EINTR && errno != EAGAIN)
+                cannotOpen(path, systemReason(errno));
+        }
+        t->m_all = QByteArrayView(t->m_block, size);
+        t->settle(path, false, false);
+        return t;
+    }
+
     qint64 size = qint64(st.st_size);
     t->m_block = allocate(size);
     std::vector<Piece> pieces;
     bool utf8 = true;
     int error = 0;
-    if (!readPieces(file.fd(), t->m_block, size, pieces, &utf8, &error, progress))
+    if (!readPieces(fd, t->m_block, size, pieces, &utf8, &error, progress))
         return nullptr;
     if (error)
         cannotOpen(path, systemReason(error));
-    bool changedSize = false;
+    // A file cut while it is read (a program writing it anew) would come in
+    // as its first part, without a word.
+    const auto changed = [&path] {
+        throw FileError(QStringLiteral("Cannot open file ") + path +
+                            QStringLiteral(": the file changed while it was read"),
+                        path, QStringLiteral("the file changed while it was read"));
+    };
     for (const Piece& p : pieces)
-        if (p.got < p.end - p.start) { // the file shrank while it was read
-            size = p.start + p.got;
-            changedSize = true;
-            break;
-        }
+        if (p.got < p.end - p.start)
+            changed();
+    bool changedSize = false;
     // It may also have grown since it was measured (a file that is being
     // written, or one of those that say they are empty). The room grows by
     // doubling, so a file that grew a lot costs no more than reading it, and
     // the person can still cancel one that keeps on growing.
     char probe[65536];
-    const qint64 more = readAt(file.fd(), probe, sizeof probe, size);
+    const qint64 more = readAt(fd, probe, sizeof probe, size);
     if (more < 0)
         cannotOpen(path, systemReason(errno));
     if (more > 0) {
@@ -242,7 +323,7 @@ std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const Prog
                 std::free(t->m_block);
                 t->m_block = bigger;
             }
-            const qint64 got = readAt(file.fd(), t->m_block + size, room - size, size);
+            const qint64 got = readAt(fd, t->m_block + size, room - size, size);
             if (got < 0)
                 cannotOpen(path, systemReason(errno));
             if (got == 0)
@@ -252,10 +333,11 @@ std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const Prog
                 return nullptr;
         }
     }
+    struct stat after {};
+    if (::fstat(fd, &after) == 0 && qint64(after.st_size) < size && qint64(st.st_size) > 0)
+        changed();
     t->m_all = QByteArrayView(t->m_block, size);
-    if (changedSize) {
-        t->m_encoding = AlignmentFile::detectEncoding(t->m_all);
-    } else {
+    if (!changedSize) {
         // Each piece was checked on its own; the characters across their
         // borders are checked here.
         for (size_t k = 0; utf8 && k < pieces.size(); ++k) {
@@ -263,19 +345,70 @@ std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const Prog
             const qint64 to = k + 1 < pieces.size() ? pieces[k + 1].head : size;
             utf8 = AlignmentFile::checkUtf8(t->m_all.sliced(from, to - from), true) == to - from;
         }
-        const bool bom = t->m_all.startsWith("\xEF\xBB\xBF");
-        t->m_encoding = !utf8 ? TextEncoding::Windows1252
-                        : bom ? TextEncoding::Utf8WithBom
-                              : TextEncoding::Utf8;
     }
+    t->settle(path, !changedSize, utf8);
     return t;
+}
+
+void TextBytes::settle(const QString& path, bool utf8Checked, bool utf8) {
+    m_compression = Compression::detect(m_all);
+    if (m_compression != Compression::Kind::None) {
+        Compression::Unpacked u;
+        try {
+            u = Compression::unpack(m_all, m_compression, allocate);
+        } catch (const FileError&) {
+            throw;
+        } catch (const TessaronError& e) {
+            throw FileError(QStringLiteral("Cannot open file %1: %2").arg(path, e.message()), path,
+                            e.message());
+        }
+        std::free(m_block);
+        m_array = QByteArray();
+        m_block = u.data;
+        m_all = QByteArrayView(m_block, u.size);
+        utf8Checked = false;
+    }
+    if (m_all.startsWith("\xFF\xFE") || m_all.startsWith("\xFE\xFF")) {
+        // Held as UTF-8, which the parser and the editor read like any text.
+        const bool little = m_all.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        const QString text = utf16.decode(m_all.sliced(2));
+        const auto lone = [&text] {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                    ++i;
+                else if (text[i].isSurrogate())
+                    return true;
+            }
+            return false;
+        };
+        // An odd byte or a lone surrogate would not come back as it was.
+        if (utf16.hasError() || m_all.size() % 2 != 0 || lone())
+            throw FileError(QStringLiteral("Cannot open file %1: it begins as UTF-16 but is no "
+                                           "UTF-16 text")
+                                .arg(path),
+                            path, QStringLiteral("it begins as UTF-16 but is no UTF-16 text"));
+        m_array = text.toUtf8();
+        std::free(m_block);
+        m_block = nullptr;
+        m_all = QByteArrayView(m_array);
+        m_encoding = little ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
+        return;
+    }
+    if (!utf8Checked) {
+        m_encoding = AlignmentFile::detectEncoding(m_all);
+        return;
+    }
+    const bool bom = m_all.startsWith("\xEF\xBB\xBF");
+    m_encoding = !utf8 ? TextEncoding::Windows1252 : bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
 }
 
 std::shared_ptr<const TextBytes> TextBytes::fromBytes(QByteArray bytes) {
     std::shared_ptr<TextBytes> t(new TextBytes);
     t->m_array = std::move(bytes);
     t->m_all = QByteArrayView(t->m_array);
-    t->m_encoding = AlignmentFile::detectEncoding(t->m_all);
+    t->settle(QStringLiteral("the text"), false, false);
     return t;
 }
 

@@ -1,12 +1,15 @@
 #include "formats/AlignmentImport.h"
 
+#include "alignment/Compression.h"
 #include "alignment/TextBytes.h"
 
 #include "formats/Bytes.h"
 #include "formats/FormatReaders.h"
 #include "formats/LineSource.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -188,8 +191,7 @@ ImportedAlignment readAs(AlignmentFormat format, LineSource& lines, qsizetype si
 }
 
 ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype size,
-                              const QString& path, const ImportOptions& options) {
-    const QString name = QFileInfo(path).fileName();
+                              const QString& name, const ImportOptions& options) {
     const AlignmentFormat format = detectFormat(head, name);
     switch (format) {
     case AlignmentFormat::Unknown:
@@ -272,17 +274,56 @@ AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName) {
     return AlignmentFormat::Unknown;
 }
 
-AlignmentFormat detectFileFormat(const QString& path) {
-    FileLines lines(path, HeadSize);
-    return detectFormat(lines.head(HeadSize), QFileInfo(path).fileName());
+AlignmentFormat detectFileFormat(const QString& path) { return detectFormat(openSource(path)); }
+
+ImportSource openSource(const QString& path) {
+    ImportSource source;
+    source.path = path;
+    if (path == QLatin1String("-")) {
+        source.name = QStringLiteral("standard input");
+        source.bytes = TextBytes::readStandardInput(source.name);
+        return source;
+    }
+    source.name = QFileInfo(path).fileName();
+    // A pipe is read once, whole; so is a file that is not plain text on disk.
+    struct stat st {};
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::stat(encoded.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        char head[6] = {};
+        qint64 got = 0;
+        {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                got = f.read(head, sizeof head);
+        }
+        const QByteArrayView h(head, qsizetype(std::max<qint64>(got, 0)));
+        if (Compression::detect(h) == Compression::Kind::None && !h.startsWith("\xFF\xFE") &&
+            !h.startsWith("\xFE\xFF"))
+            return source; // read from the disk as it is converted
+    }
+    source.bytes = TextBytes::read(path, {}, TextBytes::Sources::AlsoPipes);
+    return source;
 }
 
-ImportedAlignment importFile(const QString& path, const ImportOptions& options) {
+AlignmentFormat detectFormat(const ImportSource& source) {
+    if (source.bytes)
+        return detectFormat(Bytes::left(source.bytes->text(), HeadSize), source.name);
+    FileLines lines(source.path, HeadSize);
+    return detectFormat(lines.head(HeadSize), source.name);
+}
+
+ImportedAlignment importSource(const ImportSource& source, const ImportOptions& options) {
+    if (source.bytes) {
+        ImportedAlignment a = importBytes(source.bytes->text(), source.name, options);
+        a.compression = source.bytes->compression();
+        return a;
+    }
+    const QString& path = source.path;
     AlignmentFormat format = AlignmentFormat::Unknown;
     qint64 size = 0;
     {
         FileLines probe(path, HeadSize);
-        format = detectFormat(probe.head(HeadSize), QFileInfo(path).fileName());
+        format = detectFormat(probe.head(HeadSize), source.name);
         size = probe.fileSize();
     }
     if (format == AlignmentFormat::Fasta && size >= PartsFrom) {
@@ -292,11 +333,27 @@ ImportedAlignment importFile(const QString& path, const ImportOptions& options) 
     }
     FileLines lines(path);
     const QByteArrayView head = lines.head(HeadSize);
-    return importLines(lines, head, qsizetype(lines.fileSize()), path, options);
+    return importLines(lines, head, qsizetype(lines.fileSize()), source.name, options);
+}
+
+ImportedAlignment importFile(const QString& path, const ImportOptions& options) {
+    return importSource(openSource(path), options);
 }
 
 ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
                               const ImportOptions& options) {
+    if (Compression::detect(bytes) != Compression::Kind::None || bytes.startsWith("\xFF\xFE") ||
+        bytes.startsWith("\xFE\xFF")) {
+        std::shared_ptr<const TextBytes> t;
+        try {
+            t = TextBytes::fromBytes(bytes.toByteArray());
+        } catch (const FileError& e) {
+            throw TessaronError(QStringLiteral("Cannot import %1: %2").arg(fileName, e.reason()));
+        }
+        ImportedAlignment a = importBytes(t->text(), fileName, options);
+        a.compression = t->compression();
+        return a;
+    }
     const QByteArrayView head = Bytes::left(bytes, HeadSize);
     if (bytes.size() >= PartsFrom &&
         detectFormat(head, QFileInfo(fileName).fileName()) == AlignmentFormat::Fasta)

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "alignment/Compression.h"
 #include "formats/AlignmentConverter.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 enum class AlignmentFormat { Unknown, Fasta, Clustal, Phylip, Paml, Nexus, Stockholm, Tessaron, Compressed };
+
+class TextBytes;
+
+// A file given to Import, read once. A plain regular file stays on disk and
+// is read while it is converted; anything else is read whole first: a
+// compressed file (unpacked), UTF-16 text (as UTF-8), a pipe, standard input.
+struct ImportSource {
+    QString path; // as given; "-" for standard input
+    QString name; // the file's name, or "standard input", for messages and the note
+    std::shared_ptr<const TextBytes> bytes; // the content in memory, or none
+};
 
 struct ImportedAlignment {
     AlignmentFormat format = AlignmentFormat::Unknown;
     ConvertedAlignment converted;
+    Compression::Kind compression = Compression::Kind::None; // how the file was packed
 };
 
 namespace AlignmentImport {
@@ -24,11 +38,18 @@ AlignmentFormat detectFormat(QByteArrayView head, QStringView fileName);
 // The same for a file on disk; raises "Cannot open file <path>".
 AlignmentFormat detectFileFormat(const QString& path);
 
+// Opens a file for Import ("-": standard input); reads it whole where it
+// must (see ImportSource). Raises FileError for a file it cannot read.
+ImportSource openSource(const QString& path);
+AlignmentFormat detectFormat(const ImportSource& source);
+ImportedAlignment importSource(const ImportSource& source, const ImportOptions& options = {});
+
 // Reads an alignment file of any of the five formats and converts it into
 // the program's alignment text. Raises a TessaronError with a message for
 // the user when the file cannot be read, is none of the formats, or is damaged.
 ImportedAlignment importFile(const QString& path, const ImportOptions& options = {});
-// The same for bytes in memory; `fileName` names them in messages and the note.
+// The same for bytes in memory (compressed or UTF-16 ones as well);
+// `fileName` names them in messages and the note.
 ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
                               const ImportOptions& options = {});
 

@@ -99,8 +99,14 @@ bool FileLines::fill() {
         failRead();
     if (got == 0) {
         m_eof = true;
+        // A file cut while it is read (a program writing it anew) would come
+        // in as its first part, without a word.
+        if (m_read < m_size)
+            throw TessaronError(QStringLiteral("Cannot read file ") + m_path +
+                                QStringLiteral(": the file changed while it was read"));
         return false;
     }
+    m_read += got;
     m_filled += got;
     return true;
 }

@@ -57,7 +57,9 @@ private:
 // a buffer of a few megabytes (more only for a longer line).
 class FileLines : public LineSource {
 public:
-    // Opens the file; raises "Cannot open file <path>" when it cannot.
+    // Opens the file; raises "Cannot open file <path>" when it cannot, and
+    // "Cannot read file <path>: the file changed while it was read" when it
+    // ends before the size it had when it was opened.
     explicit FileLines(const QString& path, qsizetype pieceSize = 8 << 20);
     ~FileLines() override;
     bool next(QByteArrayView* line) override;
@@ -72,6 +74,7 @@ private:
     QString m_path;
     std::unique_ptr<QFile> m_file;
     qint64 m_size = 0;
+    qint64 m_read = 0; // bytes read so far
     qsizetype m_pieceSize;
     QByteArray m_buffer;
     qsizetype m_begin = 0;  // first byte not yet handed out

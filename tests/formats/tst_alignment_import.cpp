@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(AlignmentFormat)
 
 namespace {
@@ -212,8 +216,6 @@ private Q_SLOTS:
                "letters make fewer than 5 characters).";
         QTest::newRow("our own text") << "mine.txt" << QByteArray("Begin AMINO\na MKV\nEnd\n")
             << "mine.txt is already an alignment text of Tessaron: open it with Open.";
-        QTest::newRow("compressed") << "x.fa.gz" << QByteArray("\x1F\x8B\x08\x00\x00")
-            << "Cannot import x.fa.gz: the file is compressed; decompress it first.";
     }
     void badFilesGetAClearMessage() {
         QFETCH(QString, name);
@@ -283,6 +285,98 @@ private Q_SLOTS:
         QVERIFY(fromFile.converted.text.startsWith("Imported from large.fasta (FASTA, "));
         putFile(path, QByteArray(5 << 20, 'A'));
         QVERIFY(importMessage(path).contains(QStringLiteral("there is no \">\" header line")));
+    }
+
+    // A compressed file imports as its content would; a damaged one names
+    // the file and the reason, read from a file or from bytes.
+    void compressedFilesImportAsTheirContent_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"plain.fasta.gz", "plain.fasta.bz2", "plain.fasta.xz", "plain.fasta.zst",
+                              "gzip-without-suffix.txt", "members.fasta.gz", "utf16le.txt", "utf16be.txt"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void compressedFilesImportAsTheirContent() {
+        QFETCH(QString, file);
+        const QString dir = QStringLiteral(TESSARON_FIXTURES "/compressed/");
+        const bool utf16 = file.startsWith(QLatin1String("utf16"));
+        if (utf16) {
+            // The program's own text: Import says to open it, as for UTF-8.
+            QCOMPARE(AlignmentImport::detectFileFormat(dir + file), AlignmentFormat::Tessaron);
+            return;
+        }
+        const ImportedAlignment plain = AlignmentImport::importFile(dir + QStringLiteral("plain.fasta"));
+        const ImportedAlignment packed = AlignmentImport::importFile(dir + file);
+        const auto body = [](const QByteArray& t) { return t.mid(t.indexOf('\n')); };
+        QCOMPARE(body(packed.converted.text), body(plain.converted.text));
+        QVERIFY(packed.converted.text.startsWith(QByteArray("Imported from " + file.toUtf8() + " (FASTA, 2 sequences)")));
+        const ImportedAlignment fromBytes = AlignmentImport::importBytes(fileBytes(dir + file), file);
+        QCOMPARE(fromBytes.converted.text, packed.converted.text);
+        QVERIFY(packed.compression != Compression::Kind::None);
+    }
+
+    void damagedArchivesAreNamed() {
+        const QString path = QStringLiteral(TESSARON_FIXTURES "/compressed/cut-short.fasta.xz");
+        QCOMPARE(importMessage(path), QStringLiteral("Cannot open file ") + path + QStringLiteral(": its xz data is cut short"));
+        QCOMPARE([&] {
+            try {
+                AlignmentImport::importBytes(fileBytes(path), QStringLiteral("x.xz"));
+            } catch (const TessaronError& e) {
+                return e.message();
+            }
+            return QString();
+        }(),
+                 QStringLiteral("Cannot import x.xz: its xz data is cut short"));
+    }
+
+    // A FIFO and standard input are read once: the format is found from the
+    // bytes in memory and the import reads the same bytes.
+    void pipesAreReadOnce() {
+        const QByteArray plain = fileBytes(QStringLiteral(TESSARON_FIXTURES "/compressed/plain.fasta"));
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::thread writer([&] {
+            QFile f(fifo);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(plain);
+        });
+        const ImportSource source = AlignmentImport::openSource(fifo);
+        writer.join();
+        QVERIFY(source.bytes);
+        QCOMPARE(AlignmentImport::detectFormat(source), AlignmentFormat::Fasta);
+        QVERIFY(AlignmentImport::importSource(source).converted.text.startsWith("Imported from pipe (FASTA, 2 sequences)"));
+
+        // Standard input, made a pipe for the while.
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        const int kept = ::dup(STDIN_FILENO);
+        QVERIFY(::dup2(ends[0], STDIN_FILENO) >= 0);
+        ::close(ends[0]);
+        std::thread feeder([&] {
+            const QByteArray packed = fileBytes(QStringLiteral(TESSARON_FIXTURES "/compressed/plain.fasta.gz"));
+            qsizetype done = 0;
+            while (done < packed.size()) {
+                const ssize_t n = ::write(ends[1], packed.constData() + done, size_t(packed.size() - done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(ends[1]);
+        });
+        ImportSource in;
+        QString failure;
+        try {
+            in = AlignmentImport::openSource(QStringLiteral("-"));
+        } catch (const TessaronError& e) {
+            failure = e.message();
+        }
+        feeder.join();
+        ::dup2(kept, STDIN_FILENO);
+        ::close(kept);
+        QCOMPARE(failure, QString());
+        QCOMPARE(in.name, QStringLiteral("standard input"));
+        QVERIFY(AlignmentImport::importSource(in).converted.text.startsWith(
+            "Imported from standard input (FASTA, 2 sequences)"));
     }
 
     void anUnreadableFileIsNamed() {

@@ -142,6 +142,28 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"1:a", "2:", "3:b", "4:c"}));
     }
 
+    // A file cut while it is read (a program writing it anew) is reported,
+    // never taken as its first part.
+    void aFileThatShrinksWhileReadIsReported() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i) f.write(">s\nACGT\n");
+        f.close();
+        FileLines lines(path, 16);
+        QByteArrayView l;
+        QVERIFY(lines.next(&l));
+        QVERIFY(QFile(path).resize(20));
+        try {
+            while (lines.next(&l)) {
+            }
+            QFAIL("no error");
+        } catch (const TessaronError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot read file ") + path + QStringLiteral(": the file changed while it was read"));
+        }
+    }
+
     void aMissingFileIsNamed() {
         try {
             FileLines lines(QStringLiteral("/nonexistent/x.fa"));

@@ -2,17 +2,20 @@
 // from the bytes and from the decoded text (checked against each other and
 // against the plain reading of the rules), stepped through as the work
 // window's buttons step, counted, fixed, decoded for the editor and saved back.
+// Compressed bytes are unpacked and taken so; UTF-16 is read and saved back.
 #include "PlainReading.h"
 
 #include "alignment/AlignmentFile.h"
 #include "alignment/AlignmentParser.h"
 #include "alignment/AlignmentState.h"
 #include "alignment/ByteText.h"
+#include "alignment/Compression.h"
 #include "alignment/EditorCharacters.h"
 #include "alignment/TextBytes.h"
 #include "alignment/FixedList.h"
 #include "alignment/TextLines.h"
 #include "model/PropertyTable.h"
+#include "model/TessaronError.h"
 
 #include <QStringDecoder>
 #include <cstdio>
@@ -123,10 +126,41 @@ void walk(AlignmentState& state, const QByteArray& bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+// UTF-16 is held as UTF-8: the same text as Qt's decoder reads, saved back
+// as UTF-16 with CR LF line ends.
+void checkUtf16(const QByteArray& bytes, const ByteText& text) {
     const DecodedText decoded = AlignmentFile::decode(bytes);
-    const ByteText text(TextBytes::fromBytes(bytes));
+    check(QString::fromUtf8(text.bytes()->all()) == decoded.text, "UTF-16 held as other text");
+    const QByteArray saved = text.savedBytes();
+    check(AlignmentFile::decode(saved).text == withCrLf(decoded.text), "UTF-16 saved back as other text");
+    check(saved == AlignmentFile::encode(decoded.text, decoded.encoding), "the two saves of UTF-16 differ");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::shared_ptr<const TextBytes> held;
+    try {
+        held = TextBytes::fromBytes(bytes);
+    } catch (const FileError&) {
+        return 0; // a damaged archive, or no UTF-16 after its mark: a message
+    }
+    if (held->compression() != Compression::Kind::None) {
+        const qint64 bound = Compression::unpackedLimit(bytes.size());
+        check(held->all().size() <= bound, "unpacked past the bound");
+        bytes = held->all().toByteArray();
+        try {
+            held = TextBytes::fromBytes(bytes); // the content, as a file of its own
+        } catch (const FileError&) {
+            return 0;
+        }
+        if (held->compression() != Compression::Kind::None) return 0;
+    }
+    if (isUtf16(held->encoding())) {
+        checkUtf16(bytes, ByteText(held));
+        return 0;
+    }
+    const DecodedText decoded = AlignmentFile::decode(bytes);
+    const ByteText text(held);
     decodeAndSaveBack(bytes, decoded, text);
 
     const PlainReading::Reading plain = PlainReading::read(decoded.text);
