@@ -266,6 +266,62 @@ QStringView suffix(Kind kind) {
     }
 }
 
+Kind fromName(QStringView fileName) {
+    for (const Kind k : {Kind::Gzip, Kind::Bzip2, Kind::Xz, Kind::Zstd})
+        if (fileName.endsWith(suffix(k), Qt::CaseInsensitive))
+            return k;
+    return Kind::None;
+}
+
+QByteArray pack(QByteArrayView plain, Kind kind) {
+    QByteArray out;
+    const size_t n = size_t(plain.size());
+    switch (kind) {
+    case Kind::Gzip: {
+        const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> c(
+            libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+        if (!c)
+            throw std::bad_alloc();
+        out.resize(qsizetype(libdeflate_gzip_compress_bound(c.get(), n)));
+        out.resize(qsizetype(libdeflate_gzip_compress(c.get(), plain.data(), n, out.data(), size_t(out.size()))));
+        break;
+    }
+    case Kind::Bzip2: {
+        unsigned room = unsigned(std::min<size_t>(n + n / 100 + 600, 0xFFFFFFFFu));
+        if (n > 0xF0000000u)
+            fail(QStringLiteral("the text is too large for one bzip2 stream"));
+        out.resize(qsizetype(room));
+        if (BZ2_bzBuffToBuffCompress(out.data(), &room, const_cast<char*>(plain.data()), unsigned(n), 9,
+                                     0, 0) != BZ_OK)
+            fail(QStringLiteral("bzip2 could not pack the text"));
+        out.resize(qsizetype(room));
+        break;
+    }
+    case Kind::Xz: {
+        out.resize(qsizetype(lzma_stream_buffer_bound(n)));
+        size_t written = 0;
+        if (lzma_easy_buffer_encode(3, LZMA_CHECK_CRC64, nullptr,
+                                    reinterpret_cast<const uint8_t*>(plain.data()), n,
+                                    reinterpret_cast<uint8_t*>(out.data()), &written,
+                                    size_t(out.size())) != LZMA_OK)
+            fail(QStringLiteral("xz could not pack the text"));
+        out.resize(qsizetype(written));
+        break;
+    }
+    case Kind::Zstd: {
+        out.resize(qsizetype(ZSTD_compressBound(n)));
+        const size_t r = ZSTD_compress(out.data(), size_t(out.size()), plain.data(), n, 3);
+        if (ZSTD_isError(r))
+            fail(QStringLiteral("Zstandard could not pack the text"));
+        out.resize(qsizetype(r));
+        break;
+    }
+    default:
+        return plain.toByteArray();
+    }
+    return out;
+}
+
 qint64 unpackedLimit(qint64 packedSize) {
     return std::min(MostUnpacked, std::max<qint64>(packedSize, 1) * 16);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -35,5 +36,11 @@ struct Unpacked {
 // than unpackedLimit(). `allocate` makes room for n bytes; the block it gives
 // is handed back through Unpacked or freed with std::free on a failure.
 Unpacked unpack(QByteArrayView packed, Kind kind, char* (*allocate)(qint64 n));
+
+// The kind a file name's ending asks for ("x.txt.gz": gzip), or None.
+Kind fromName(QStringView fileName);
+
+// Packs `plain` whole as a file of that kind (a single member, stream or frame).
+QByteArray pack(QByteArrayView plain, Kind kind);
 
 } // namespace Compression

@@ -120,12 +120,11 @@ bool looksLikeClustalBlocks(QByteArrayView head) {
     return sequenceLines >= 2;
 }
 
-AlignmentFormat fromExtension(QStringView fileName) {
-    const QString suffix = QFileInfo(fileName.toString()).suffix().toLower();
-    static const struct {
-        const char* suffix;
-        AlignmentFormat format;
-    } known[] = {
+struct KnownExtension {
+    const char* suffix;
+    AlignmentFormat format;
+};
+const KnownExtension known[] = {
         {"fa", AlignmentFormat::Fasta},      {"fasta", AlignmentFormat::Fasta},
         {"fas", AlignmentFormat::Fasta},     {"fna", AlignmentFormat::Fasta},
         {"faa", AlignmentFormat::Fasta},     {"mfa", AlignmentFormat::Fasta},
@@ -135,7 +134,14 @@ AlignmentFormat fromExtension(QStringView fileName) {
         {"nex", AlignmentFormat::Nexus},     {"nexus", AlignmentFormat::Nexus},
         {"nxs", AlignmentFormat::Nexus},     {"sto", AlignmentFormat::Stockholm},
         {"stk", AlignmentFormat::Stockholm}, {"stockholm", AlignmentFormat::Stockholm},
-    };
+};
+
+AlignmentFormat fromExtension(QStringView fileName) {
+    QFileInfo info(fileName.toString());
+    QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("gz") || suffix == QLatin1String("bz2") ||
+        suffix == QLatin1String("xz") || suffix == QLatin1String("zst"))
+        suffix = QFileInfo(info.completeBaseName()).suffix().toLower(); // x.fa.gz: as x.fa
     for (const auto& k : known)
         if (suffix == QLatin1String(k.suffix)) return k.format;
     return AlignmentFormat::Unknown;
@@ -213,6 +219,18 @@ ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype 
 }
 
 } // namespace
+
+QStringList extensions() {
+    QStringList e;
+    for (const auto& k : known) e << QLatin1String(k.suffix);
+    // PAML's amino acids, the program's own texts (and headerless Clustal),
+    // and the compressed forms of them all.
+    e << QStringLiteral("aa") << QStringLiteral("txt");
+    for (const Compression::Kind c : {Compression::Kind::Gzip, Compression::Kind::Bzip2,
+                                      Compression::Kind::Xz, Compression::Kind::Zstd})
+        e << Compression::suffix(c).mid(1).toString();
+    return e;
+}
 
 QString formatName(AlignmentFormat format) {
     switch (format) {

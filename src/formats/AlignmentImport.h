@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <memory>
 
@@ -31,6 +32,10 @@ namespace AlignmentImport {
 
 // "FASTA", "Clustal", "PHYLIP", "PAML", "NEXUS", "Stockholm".
 QString formatName(AlignmentFormat format);
+
+// The name endings (without the dot) of the files Import reads, those of
+// the compressed files among them.
+QStringList extensions();
 
 // The format of a file from the first bytes of its content, and from the
 // extension of its name only where the content does not tell.

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <thread>
+
 namespace {
 
 struct Run {
@@ -21,8 +24,9 @@ struct Run {
     QByteArray bytes; // the standard output as written
 };
 
-// Runs the program in `folder`, where it keeps its workbooks.
-Run runIn(const QString& folder, const QStringList& args) {
+// Runs the program in `folder`, where it keeps its workbooks; `input` is its
+// standard input.
+Run runIn(const QString& folder, const QStringList& args, const QByteArray& input = QByteArray()) {
     QProcess p;
     p.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,6 +35,8 @@ Run runIn(const QString& folder, const QStringList& args) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TESSARON_EXE), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return {};
     const QByteArray out = p.readAllStandardOutput();
@@ -557,6 +563,68 @@ private Q_SLOTS:
         r = tessaron({"--import", fasta, "--keep-ambiguous", "--save-text", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("The simbol: N  at position:5  in p was ignored.")), qPrintable(r.err));
+    }
+
+    // "-" is standard input; a FIFO is read once (it used to wait forever
+    // for a second writer); a compressed file is its content, and a name
+    // ending .gz is saved compressed.
+    void standardInputPipesAndCompressedFiles() {
+        const QString fixtures = QStringLiteral(TESSARON_FIXTURES "/compressed/");
+        QFile packed(fixtures + QStringLiteral("plain.fasta.gz"));
+        QVERIFY(packed.open(QIODevice::ReadOnly));
+        const QString out = path(QStringLiteral("from-stdin.txt"));
+        Run r = runIn(m_dir.path(), {"--import", "-", "--save-text", out}, packed.readAll());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile saved(out);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray imported = saved.readAll();
+        QVERIFY(imported.startsWith("Imported from standard input (FASTA, 2 sequences)\r\nBegin CODE\r\nseq1 AUGACC"));
+
+        const QString fifo = path(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::thread writer([&] {
+            QFile f(fifo);
+            QFile plain(fixtures + QStringLiteral("plain.fasta"));
+            if (f.open(QIODevice::WriteOnly) && plain.open(QIODevice::ReadOnly))
+                f.write(plain.readAll());
+        });
+        const QString gz = path(QStringLiteral("from-pipe.txt.gz"));
+        r = tessaron({"--import", fifo, "--save-text", gz});
+        writer.join();
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile g(gz);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QVERIFY(g.read(2) == "\x1F\x8B");
+
+        // The saved .gz opens as its text, from a file and from standard input.
+        const QString again = path(QStringLiteral("again.txt"));
+        r = tessaron({"--open", gz, "--save-text", again});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile a(again);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const auto body = [](const QByteArray& t) { return t.mid(t.indexOf('\n')); };
+        QCOMPARE(body(a.readAll()), body(imported));
+        g.seek(0);
+        r = runIn(m_dir.path(), {"--open", "-", "--line", "2", "--save-text", again}, g.readAll());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        // A damaged archive stops the run with the file and the reason.
+        const QString cut = QFileInfo(fixtures + QStringLiteral("cut-short.fasta.zst")).absoluteFilePath();
+        r = tessaron({"--import", cut, "--save-text", again});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("tessaron: Cannot open file ") + cut +
+                                      QStringLiteral(": its Zstandard data is cut short"));
+    }
+
+    // UTF-16 opens as UTF-16 and is saved back so, byte for byte.
+    void utf16IsSavedAsUtf16() {
+        const QString file = QStringLiteral(TESSARON_FIXTURES "/compressed/utf16be.txt");
+        const QString out = path(QStringLiteral("utf16.txt"));
+        const Run r = tessaron({"--open", file, "--save-text", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile a(file), b(out);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
     }
 
     void aFileThatCannotBeImportedEndsWithStatus2_data() {

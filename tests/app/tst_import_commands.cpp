@@ -108,7 +108,8 @@ private Q_SLOTS:
         fmTessaron->sbImport->click();
         QCOMPARE(f->seam.openRequests.size(), 1);
         QCOMPARE(f->seam.openRequests[0].title, QStringLiteral("Import alignment"));
-        QVERIFY(f->seam.openRequests[0].filter.contains(QStringLiteral("*.fasta")));
+        for (const char* pattern : {"*.fasta", "*.nuc", "*.aa", "*.phy", "*.nex", "*.sto", "*.aln", "*.gz", "*.zst", "All files (*)"})
+            QVERIFY2(f->seam.openRequests[0].filter.contains(QLatin1String(pattern)), pattern);
         QCOMPARE(choices.file, QStringLiteral("wrapped.fasta"));
         QCOMPARE(choices.format, QStringLiteral("FASTA"));
         QCOMPARE(fmTessaron->workWindows().size(), 2);

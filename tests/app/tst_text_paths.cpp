@@ -78,7 +78,8 @@ QByteArray savedFromDocument(const QTextDocument& d, TextEncoding encoding) {
 
 const QList<LineEnd> Ends = {LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr};
 const QList<TextEncoding> Encodings = {TextEncoding::Utf8, TextEncoding::Utf8WithBom,
-                                       TextEncoding::Windows1252};
+                                       TextEncoding::Windows1252, TextEncoding::Utf16Le,
+                                       TextEncoding::Utf16Be};
 
 void addTexts(int madeUp) {
     QTest::addColumn<QString>("text");

@@ -144,6 +144,9 @@ QByteArray asFile(const QString& text, LineEnd end, TextEncoding encoding) {
         }
         return out;
     }
+    if (isUtf16(encoding))
+        return (encoding == TextEncoding::Utf16Le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+               AlignmentFile::utf16FromUtf8(t.toUtf8(), encoding);
     return (encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
            t.toUtf8();
 }

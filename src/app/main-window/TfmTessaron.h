@@ -2,6 +2,8 @@
 
 #include "formats/AlignmentConverter.h"
 
+struct ImportSource;
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -84,6 +86,7 @@ public:
     // the program's own format opens there as Open opens it); raises a
     // TessaronError with the reason when it cannot. Returns the new window.
     TfmHyperCubo* importIntoNewWindow(const QString& path, const ImportOptions& options);
+    TfmHyperCubo* importIntoNewWindow(const ImportSource& source, const ImportOptions& options);
     // Imports a file into the given window (the command line's --import).
     void importIntoWindow(TfmHyperCubo* w, const QString& path, const ImportOptions& options);
     // Writes the window's parsed alignment as FASTA; raises an error when it

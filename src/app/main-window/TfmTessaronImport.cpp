@@ -25,15 +25,22 @@ namespace {
 // unmodified, so Save asks for a name and never writes over the imported file.
 void giveImportedText(TfmHyperCubo* w, const QByteArray& text) { w->loadTextBytes(text); }
 
-// The text of the program's own format opens as Open opens it.
-void openOwnText(TfmHyperCubo* w, const QString& path) {
+// The text of the program's own format opens as Open opens it; one read
+// already (a pipe, a compressed file) is not read again.
+void openOwnText(TfmHyperCubo* w, const ImportSource& source) {
     w->showModelTab();
-    w->openFile(path);
+    if (source.bytes)
+        w->openBytes(source.bytes, source.path);
+    else
+        w->openFile(source.path);
 }
 
-const QString ImportFilter = QStringLiteral(
-    "Alignments (*.fa *.fasta *.fas *.fna *.faa *.mfa *.aln *.clustal *.phy *.phylip *.nex *.nexus "
-    "*.nxs *.sto *.stk);;All files (*)");
+// Every name ending Import knows, the compressed ones too, and all files.
+QString importFilter() {
+    QStringList patterns;
+    for (const QString& e : AlignmentImport::extensions()) patterns << QStringLiteral("*.") + e;
+    return QStringLiteral("Alignments (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 // Local files dragged onto the main window, whatever part of it they are
 // over (the editor would take them as text otherwise).
@@ -82,29 +89,35 @@ void TfmTessaron::acceptFileDrops() {
 }
 
 void TfmTessaron::importIntoWindow(TfmHyperCubo* w, const QString& path, const ImportOptions& options) {
-    if (AlignmentImport::detectFileFormat(path) == AlignmentFormat::Tessaron) {
-        openOwnText(w, path);
+    // Read once: a pipe or standard input cannot be read again.
+    const ImportSource source = AlignmentImport::openSource(path);
+    if (AlignmentImport::detectFormat(source) == AlignmentFormat::Tessaron) {
+        openOwnText(w, source);
         return;
     }
     const WaitCursor wait;
-    const ImportedAlignment imported = AlignmentImport::importFile(path, options);
+    const ImportedAlignment imported = AlignmentImport::importSource(source, options);
     giveImportedText(w, imported.converted.text);
 }
 
 TfmHyperCubo* TfmTessaron::importIntoNewWindow(const QString& path, const ImportOptions& options) {
-    const bool own = AlignmentImport::detectFileFormat(path) == AlignmentFormat::Tessaron;
+    return importIntoNewWindow(AlignmentImport::openSource(path), options);
+}
+
+TfmHyperCubo* TfmTessaron::importIntoNewWindow(const ImportSource& source, const ImportOptions& options) {
+    const bool own = AlignmentImport::detectFormat(source) == AlignmentFormat::Tessaron;
     ImportedAlignment imported;
     if (!own) {
         // Converted before the window is made, so a file that cannot be read leaves none behind.
         const WaitCursor wait;
-        imported = AlignmentImport::importFile(path, options);
+        imported = AlignmentImport::importSource(source, options);
     }
     New1Click();
     TfmHyperCubo* w = activeWorkWindow();
     if (!w || creationFailed)
         return nullptr;
     if (own)
-        openOwnText(w, path);
+        openOwnText(w, source);
     else
         giveImportedText(w, imported.converted.text);
     return w;
@@ -115,17 +128,18 @@ void TfmTessaron::Import1Click() {
         return;
     FileRequest r;
     r.title = QStringLiteral("Import alignment");
-    r.filter = ImportFilter;
+    r.filter = importFilter();
     r.directory = QStringLiteral(".");
     const QString path = userSeam().openFileName(this, r);
     if (path.isEmpty())
         return;
     enterFolderOf(path);
-    const AlignmentFormat format = AlignmentImport::detectFileFormat(path);
+    const ImportSource source = AlignmentImport::openSource(path);
+    const AlignmentFormat format = AlignmentImport::detectFormat(source);
     ImportOptions options;
     if (format != AlignmentFormat::Tessaron) {
         if (format == AlignmentFormat::Unknown || format == AlignmentFormat::Compressed) {
-            AlignmentImport::importFile(path); // raises the message that says why
+            AlignmentImport::importSource(source); // raises the message that says why
             return;
         }
         TfmImportar choices(this);
@@ -134,7 +148,7 @@ void TfmTessaron::Import1Click() {
             return;
         options = choices.options();
     }
-    importIntoNewWindow(path, options);
+    importIntoNewWindow(source, options);
 }
 
 void TfmTessaron::filesDropped(const QStringList& paths) {

@@ -1,5 +1,7 @@
 #include "app/program/Startup.h"
 
+#include "alignment/TextBytes.h"
+
 #include "alignment/AlignmentFile.h"
 #include "app/command-line/CommandLine.h"
 #include "app/command-line/CommandLineBitOrder.h"
@@ -181,7 +183,11 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
     if (!o.open.isEmpty()) {
         w->showModelTab();
         try {
-            w->openFile(QFileInfo(o.open).absoluteFilePath());
+            // "-" is standard input; a FIFO or /dev/stdin is read once, as a pipe.
+            if (o.open == QLatin1String("-"))
+                w->openBytes(TextBytes::readStandardInput(QStringLiteral("standard input")), QString());
+            else
+                w->openFile(QFileInfo(o.open).absoluteFilePath(), TextBytes::Sources::AlsoPipes);
         } catch (const FileError& e) {
             *error = QStringLiteral("cannot read the alignment file '%1': %2").arg(o.open, e.reason());
             return false;
@@ -189,7 +195,9 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
     }
     if (!o.import.isEmpty()) {
         try {
-            main.importIntoWindow(w, QFileInfo(o.import).absoluteFilePath(),
+            main.importIntoWindow(w,
+                                  o.import == QLatin1String("-") ? o.import
+                                                                 : QFileInfo(o.import).absoluteFilePath(),
                                   ImportOptions{o.importAs, o.keepAmbiguous});
         } catch (const std::exception& e) {
             *error = QString::fromUtf8(e.what());

@@ -105,10 +105,16 @@ bool save(const QTextDocument& document, TextEncoding wanted,
     bool ok = true;
     if (encoding == TextEncoding::Utf8WithBom)
         ok = write("\xEF\xBB\xBF");
+    else if (encoding == TextEncoding::Utf16Le)
+        ok = write("\xFF\xFE");
+    else if (encoding == TextEncoding::Utf16Be)
+        ok = write("\xFE\xFF");
     const TextEncoding pieces =
         encoding == TextEncoding::Utf8WithBom ? TextEncoding::Utf8 : encoding;
     forEachPiece(document, [&](const QString& piece) {
-        ok = ok && write(AlignmentFile::encode(piece, pieces));
+        // The mark is written once, before the first piece.
+        ok = ok && write(isUtf16(pieces) ? AlignmentFile::encode(piece, pieces).sliced(2)
+                                         : AlignmentFile::encode(piece, pieces));
         return ok;
     });
     if (used)

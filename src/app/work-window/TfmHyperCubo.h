@@ -3,6 +3,7 @@
 #include "alignment/AlignmentFile.h"
 #include "alignment/AlignmentState.h"
 #include "alignment/FixedList.h"
+#include "alignment/TextBytes.h"
 #include "app/widgets/LineSelector.h"
 #include "model/Hypercube.h"
 #include "model/TranslatedTable.h"
@@ -221,11 +222,16 @@ public:
     // is parsed with the Model tab in front. Raises FileError and leaves the
     // window as it was when the file cannot be read; false when the person
     // cancelled the reading (the window is as it was then too).
-    bool openFile(const QString& path);
+    // The command line reads pipes as well (`sources`).
+    bool openFile(const QString& path, TextBytes::Sources sources = TextBytes::Sources::RegularFiles);
+    // The same for a file read already (`path` names it; a text from a pipe
+    // is untitled).
+    void openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path);
     // The same for bytes in memory, in either encoding (an imported
     // alignment, say): an untitled, unmodified text, parsed as Open parses.
     void loadTextBytes(QByteArray bytes);
-    // Save once the name is chosen; raises "Cannot create file <path>".
+    // Save once the name is chosen; raises "Cannot create file <path>". A
+    // name ending .gz, .bz2, .xz or .zst is written compressed so.
     void saveText(const QString& path);
     // Where messages to the person go (the question dialog when unset); the
     // command line prints them.

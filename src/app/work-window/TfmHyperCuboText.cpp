@@ -3,6 +3,8 @@
 
 #include "app/work-window/TfmHyperCubo.h"
 
+#include "alignment/Compression.h"
+
 #include "alignment/ByteText.h"
 #include "alignment/TextBytes.h"
 #include "app/dialogs/TfmPregunta.h"
@@ -89,21 +91,25 @@ void TfmHyperCubo::takeText(std::unique_ptr<ByteText> text) {
     reAlineacionUsuarioChange();
 }
 
-bool TfmHyperCubo::openFile(const QString& path) {
+bool TfmHyperCubo::openFile(const QString& path, TextBytes::Sources sources) {
     std::shared_ptr<const TextBytes> bytes;
     {
         const std::unique_ptr<ProgressReport> progress = userSeam().beginProgress(
             this, QStringLiteral("Opening %1 ...").arg(QFileInfo(path).fileName()));
-        bytes = TextBytes::read(path, [&](qint64 done, qint64 total) {
-            return progress->step(done, total);
-        });
+        bytes = TextBytes::read(
+            path, [&](qint64 done, qint64 total) { return progress->step(done, total); }, sources);
     }
     if (!bytes)
         return false; // cancelled: nothing changed
-    fileName = path;
+    openBytes(std::move(bytes), path);
+    return true;
+}
+
+void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path) {
+    // What came from a pipe cannot be written back there: the text is untitled.
+    fileName = bytes->fromPipe() ? QString() : path;
     takeText(std::make_unique<ByteText>(std::move(bytes)));
     pcCuboChange();
-    return true;
 }
 
 void TfmHyperCubo::loadTextBytes(QByteArray bytes) {
@@ -163,12 +169,22 @@ void TfmHyperCubo::saveText(const QString& path) {
     fileName = path;
     OutputFile out(path);
     TextEncoding used = fileEncoding;
-    const auto write = [&](QByteArrayView b) { return out.write(b); };
+    // A name ending .gz, .bz2, .xz or .zst is written packed so, whole.
+    const Compression::Kind packed = Compression::fromName(path);
+    QByteArray plain;
+    const auto write = [&](QByteArrayView b) {
+        if (packed == Compression::Kind::None)
+            return out.write(b);
+        plain.append(b);
+        return true;
+    };
     bool ok = out.open();
     if (ok && textBytes)
         ok = textBytes->save(write, &used);
     else if (ok)
         ok = EditorText::save(*reAlineacionUsuario->document(), fileEncoding, write, &used);
+    if (ok && packed != Compression::Kind::None)
+        ok = out.write(Compression::pack(plain, packed));
     if (!ok || !out.commit())
         throw FileError(QStringLiteral("Cannot create file ") + path, path,
                         out.errorString());
