@@ -1,13 +1,15 @@
 // The parts of an import of a 10,000 x 10,000 FASTA file (lines of 60), beside
 // the parts of opening the same alignment in the program's own text:
 //   reading and converting the FASTA file / the same bytes in memory,
-//   reading the own text as Open reads it, and parsing a text's bytes.
+//   reading the own text as Open reads it, and parsing a text's bytes;
+//   and both files packed with gzip, read and unpacked.
 // The files are read from the page cache after the first repetition.
 
 #include "GeneratedAlignment.h"
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
+#include "alignment/Compression.h"
 #include "alignment/TextBytes.h"
 #include "formats/AlignmentImport.h"
 
@@ -28,10 +30,20 @@ struct Files {
     QTemporaryDir folder;
     QString fasta = folder.filePath(QStringLiteral("alignment.fasta"));
     QString own = folder.filePath(QStringLiteral("alignment.txt"));
+    QString fastaGz = fasta + QStringLiteral(".gz");
+    QString ownGz = own + QStringLiteral(".gz");
     bool ok = false;
     Files() {
         const GeneratedAlignment a(Lines, Letters);
-        ok = folder.isValid() && a.writeFasta(fasta) && a.writeFile(own);
+        ok = folder.isValid() && a.writeFasta(fasta) && a.writeFile(own) && pack(fasta, fastaGz) &&
+             pack(own, ownGz);
+    }
+    static bool pack(const QString& from, const QString& to) {
+        QFile in(from), out(to);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray packed = Compression::pack(in.readAll(), Compression::Kind::Gzip);
+        return out.write(packed) == packed.size();
     }
 };
 
@@ -88,6 +100,34 @@ void BM_ReadOwnText(benchmark::State& state) {
     state.SetLabel("100 MB own text, as Open reads it");
 }
 BENCHMARK(BM_ReadOwnText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same FASTA file packed with gzip: read, unpacked and converted.
+void BM_ImportGzipFastaFile(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    qint64 sequences = 0;
+    for (auto _ : state) {
+        const ImportedAlignment imported = AlignmentImport::importFile(files().fastaGz);
+        sequences = imported.converted.sequences;
+        benchmark::DoNotOptimize(imported.converted.text.data());
+    }
+    if (sequences != Lines) state.SkipWithError("the import did not give every sequence");
+    setBytes(state, files().fasta);
+    state.SetLabel("100 MB FASTA in gzip to the program's text");
+}
+BENCHMARK(BM_ImportGzipFastaFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Open's reading of the own text packed with gzip.
+void BM_ReadGzipOwnText(benchmark::State& state) {
+    if (!files().ok) return state.SkipWithError("cannot write the files");
+    for (auto _ : state) {
+        const std::shared_ptr<const TextBytes> bytes = TextBytes::read(files().ownGz);
+        if (bytes->all().size() != QFile(files().own).size()) return state.SkipWithError("unpacked wrong");
+        benchmark::DoNotOptimize(bytes->all().data());
+    }
+    setBytes(state, files().own);
+    state.SetLabel("100 MB own text in gzip, as Open reads it");
+}
+BENCHMARK(BM_ReadGzipOwnText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // What both then do: the parse of the text's bytes (here the converted text).
 void BM_ParseImportedText(benchmark::State& state) {
