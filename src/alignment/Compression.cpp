@@ -194,29 +194,20 @@ Unpacked unzstd(QByteArrayView in, qint64 limit, char* (*allocate)(qint64)) {
     Room room(guess, limit, allocate);
     qint64 used = 0;
     ZSTD_inBuffer input{in.data(), size_t(in.size()), 0};
-    size_t r = 0;
-    // Frame after frame; the last call's answer is 0 when a frame ended last.
-    while (input.pos < input.size) {
+    // Frame after frame; an answer of 0 says a frame ended last. After the
+    // last input, what is buffered still comes out.
+    size_t r = 1;
+    while (input.pos < input.size || r != 0) {
         if (used == room.capacity() && !room.grow(used))
             fail(tooLarge(limit));
+        const bool more = input.pos < input.size;
         ZSTD_outBuffer output{room.at(used), size_t(room.capacity() - used), 0};
         r = ZSTD_decompressStream(d.get(), &output, &input);
         used += qint64(output.pos);
         if (ZSTD_isError(r))
             fail(QStringLiteral("its Zstandard data is damaged (%1)")
                      .arg(QString::fromUtf8(ZSTD_getErrorName(r))));
-    }
-    // What is buffered still, after the last input.
-    while (r != 0) {
-        if (used == room.capacity() && !room.grow(used))
-            fail(tooLarge(limit));
-        ZSTD_outBuffer output{room.at(used), size_t(room.capacity() - used), 0};
-        r = ZSTD_decompressStream(d.get(), &output, &input);
-        used += qint64(output.pos);
-        if (ZSTD_isError(r))
-            fail(QStringLiteral("its Zstandard data is damaged (%1)")
-                     .arg(QString::fromUtf8(ZSTD_getErrorName(r))));
-        if (r != 0 && output.pos == 0)
+        if (!more && r != 0 && output.pos == 0)
             fail(QStringLiteral("its Zstandard data is cut short"));
     }
     return room.release(used);
