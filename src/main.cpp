@@ -1,3 +1,5 @@
 #include "app/program/Startup.h"
 
-int main(int argc, char** argv) { return Startup::run(argc, argv); }
+int main(int argc, char** argv) {
+    return Startup::run(argc, argv, QStringLiteral(TESSARON_BUILD_VERSION));
+}

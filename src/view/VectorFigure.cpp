@@ -56,7 +56,7 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
     } else {
         QPdfWriter pdf(file.device());
         pdf.setTitle(title);
-        pdf.setCreator(QStringLiteral("Tessaron 2.1"));
+        pdf.setCreator(QStringLiteral("Tessaron " TESSARON_VERSION));
         pdf.setResolution(72);
         pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));

@@ -217,8 +217,87 @@ private Q_SLOTS:
                                    "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--fit", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
                                    "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement",
-                                   "--genetic-code", "--show-changes"})
+                                   "--genetic-code", "--show-changes", "--version", "[FILE...]"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
+    }
+
+    void version() {
+        const Run r = tessaron({"--version"});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Tessaron 2.1"));
+        // With git's description of the commit when built from a clone.
+        QVERIFY2(lines[1] == QLatin1String("Build 2.1") || lines[1].startsWith(QLatin1String("Build 2.1 (git ")),
+                 qPrintable(lines[1]));
+    }
+
+    // ------------------------------------------------------------ files by name
+
+    void filesByName_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("among the options") << QStringList{"a.fa", "--layout", "cubes", "b.txt"}
+                                           << QStringList{"a.fa", "b.txt"} << "";
+        QTest::newRow("after --, even with a dash") << QStringList{"--fit", "--", "-odd.fa", "--help"}
+                                                    << QStringList{"-odd.fa", "--help"} << "";
+        QTest::newRow("one for a result") << QStringList{"--save-text", "x.txt", "a.fa", "--import-as", "amino"}
+                                          << QStringList{"a.fa"} << "";
+        QTest::newRow("two for a result") << QStringList{"--export-image", "x.png", "a.fa", "b.fa"} << QStringList{}
+                                          << "a run that writes results reads one alignment; give one FILE";
+        QTest::newRow("one beside --open for a result")
+            << QStringList{"--save-text", "x.txt", "--open", "a.txt", "b.fa"} << QStringList{}
+            << "a FILE takes the place of --open or --import; give one of them";
+        QTest::newRow("an empty name") << QStringList{""} << QStringList{} << "an empty argument names no file";
+    }
+    void filesByName() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, files);
+        QFETCH(QString, error);
+        const CommandLineParse p = parseCommandLine(args);
+        QCOMPARE(p.error, error);
+        if (error.isEmpty())
+            QCOMPARE(p.options.files, files);
+    }
+
+    // With a result, the one FILE is read as --open reads an alignment text
+    // and as --import reads any other format.
+    void aFileOfAResultIsReadAsOpenOrImportWouldReadIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("an alignment text") << "own.txt" << QByteArray("notes\nBegin CODE\nA AUG\nEnd\n") << QStringList{}
+                                           << QByteArray("notes\r\nBegin CODE\r\nA AUG\r\nEnd\r\n");
+        QTest::newRow("a text no format claims") << "notes.txt" << QByteArray("just notes\n") << QStringList{}
+                                                 << QByteArray("just notes\r\n");
+        QTest::newRow("FASTA") << "in.fa" << QByteArray(">a\nATGGCT\n") << QStringList{}
+                               << QByteArray("Imported from in.fa (FASTA, 1 sequence)\r\nBegin CODE\r\na AUGGCU\r\nEnd\r\n");
+        QTest::newRow("FASTA as amino acids") << "aa.fa" << QByteArray(">a\nATGGCT\n") << QStringList{"--import-as", "amino"}
+                                              << QByteArray("Imported from aa.fa (FASTA, 1 sequence)\r\nBegin AMINO\r\na ATGGCT\r\nEnd\r\n");
+    }
+    void aFileOfAResultIsReadAsOpenOrImportWouldReadIt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, saved);
+        QFile in(path(name));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(bytes);
+        in.close();
+        const QString out = path(QStringLiteral("out-") + name);
+        const Run r = tessaron(QStringList{name, "--save-text", out} + options);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+    }
+
+    void aMissingFileOfAResultSaysWhy() {
+        const Run r = tessaron({"/nonexistent/x.fa", "--save-text", path(QStringLiteral("never.txt"))});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QLatin1String("'/nonexistent/x.fa': No such file or directory")), qPrintable(r.err));
     }
 
     void withoutADisplayItSaysSoInOneLine() {
@@ -503,9 +582,9 @@ private Q_SLOTS:
         QTest::newRow("import and open") << QStringList{"--open", "a.txt", "--import", "a.fa"}
                                          << "--import takes the place of --open; give one of them";
         QTest::newRow("a kind without import") << QStringList{"--import-as", "code"}
-                                               << "--import-as and --keep-ambiguous go with --import";
+                                               << "--import-as and --keep-ambiguous go with --import or a FILE";
         QTest::newRow("keep without import") << QStringList{"--keep-ambiguous"}
-                                             << "--import-as and --keep-ambiguous go with --import";
+                                             << "--import-as and --keep-ambiguous go with --import or a FILE";
         QTest::newRow("bad kind") << QStringList{"--import", "a.fa", "--import-as", "dna"}
                                   << "bad value 'dna' for --import-as (expected code or amino)";
         QTest::newRow("export without a name") << QStringList{"--export-fasta"} << "option --export-fasta needs a value";

@@ -235,6 +235,25 @@ private Q_SLOTS:
             QVERIFY2(a->rect().contains(l->geometry()), qPrintable(l->text()));
     }
 
+    // The box names the build's version, as --version prints it.
+    void theAboutBoxNamesTheBuildsVersion_data() {
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none set") << "" << "Version 2.1";
+        QTest::newRow("from a clone") << "2.1 (git 0123456789ab)" << "Version 2.1 (git 0123456789ab)";
+    }
+    void theAboutBoxNamesTheBuildsVersion() {
+        QFETCH(QString, build);
+        QFETCH(QString, shown);
+        QCoreApplication::setApplicationVersion(build);
+        a()->show();
+        QCoreApplication::setApplicationVersion(QString());
+        QCOMPARE(a()->lbVersion.dark->text(), shown);
+        QCOMPARE(a()->lbVersion.light->pos(), a()->lbVersion.dark->pos() + QPoint(1, 1));
+        QVERIFY(a()->rect().contains(a()->lbVersion.light->geometry()));
+        a()->hide();
+    }
+
     void clicksInTheAboutBox() {
         a()->show();
         // The logo, drawn when the box is first shown.

@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabWidget>
 
 AppFixture::AppFixture() : AppFixture(QString()) {}
 
 AppFixture::AppFixture(const QString& workingDirectory) : previousFolder(QDir::currentPath()) {
     QDir::setCurrent(workingDirectory.isEmpty() ? folder.path() : workingDirectory);
+    // Recent files and the window's place of this test alone, none of the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Startup::createForms();
     fmTessaron->showMaximizedOnScreen();

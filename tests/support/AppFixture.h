@@ -11,7 +11,8 @@ class TfmHyperCubo;
 // The whole program as start-up builds it, shown offscreen, with every
 // dialog answered by a ScriptedSeam. One per test function. It runs in a
 // working directory of its own, where the workbooks are read and written,
-// and puts the previous one back at the end.
+// and puts the previous one back at the end; the settings (recent files,
+// the window's place) are kept in that folder too.
 class AppFixture {
 public:
     AppFixture();

@@ -13,10 +13,14 @@ bool CommandLineOptions::anyWorkspaceOption() const {
 
 QString commandLineHelp() {
     return QStringLiteral(
-        "Usage: tessaron [options]\n"
+        "Usage: tessaron [options] [FILE...]\n"
         "\n"
         "Tessaron shows the 64 codons as the vertices of a six-dimensional Boolean\n"
-        "hypercube. Without options it opens its window.\n"
+        "hypercube. Without options it opens its window. Each FILE opens in a work\n"
+        "window of its own once the options have run: an alignment text as File >\n"
+        "Open reads it, any other format (FASTA, Clustal, PHYLIP, NEXUS, Stockholm)\n"
+        "as File > Import does. With a result option one FILE is read, as --open FILE\n"
+        "or --import FILE would read it.\n"
         "\n"
         "Results without a display (written after everything else has run, then exit):\n"
         "  --export-image FILE      draw work window 0 and write its picture to FILE\n"
@@ -30,7 +34,9 @@ QString commandLineHelp() {
         "Display settings (applied first):\n"
         "  --arrangement NAME       pick the Gray-code arrangement NAME from the list\n"
         "  --layout cubes|minimal|hypercube\n"
+        "                           the model's layout\n"
         "  --projection isometric|perspective\n"
+        "                           the model's projection\n"
         "  --nodes COLUMN|none      property column on the nodes (index or heading)\n"
         "  --edges COLUMN,OPERATION[,abs]\n"
         "                           edge values: column, operation 0 Average, 1 Addition,\n"
@@ -73,7 +79,10 @@ QString commandLineHelp() {
         "  --copy-sequences         press \"Copy sequences\" (appends the report)\n"
         "  --fit                    press \"Fit\": zoom and shift the whole model into the picture\n"
         "\n"
-        "  --help                   show this text\n");
+        "  --version                print the program's name and version, and the build's\n"
+        "  --help                   show this text\n"
+        "  --                       the arguments after it are files, even those that begin\n"
+        "                           with -\n");
 }
 
 namespace {
@@ -118,6 +127,13 @@ CommandLineParse parseCommandLine(const QStringList& args) {
         };
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--")) {
+            o.files += args.mid(i + 1);
+            break;
+        } else if (!a.startsWith(QLatin1Char('-'))) {
+            o.files.append(a);
         } else if (a == QLatin1String("--export-image")) {
             if (!needValue() || v.isEmpty())
                 return missing();
@@ -284,7 +300,13 @@ CommandLineParse parseCommandLine(const QStringList& args) {
     }
     if (!o.open.isEmpty() && !o.import.isEmpty())
         return fail(QStringLiteral("--import takes the place of --open; give one of them"));
-    if (o.import.isEmpty() && (o.importAs || o.keepAmbiguous))
-        return fail(QStringLiteral("--import-as and --keep-ambiguous go with --import"));
+    if (o.import.isEmpty() && o.files.isEmpty() && (o.importAs || o.keepAmbiguous))
+        return fail(QStringLiteral("--import-as and --keep-ambiguous go with --import or a FILE"));
+    if (o.files.contains(QString()))
+        return fail(QStringLiteral("an empty argument names no file"));
+    if (o.headless() && o.files.size() > 1)
+        return fail(QStringLiteral("a run that writes results reads one alignment; give one FILE"));
+    if (o.headless() && !o.files.isEmpty() && (!o.open.isEmpty() || !o.import.isEmpty()))
+        return fail(QStringLiteral("a FILE takes the place of --open or --import; give one of them"));
     return r;
 }

@@ -19,6 +19,10 @@ struct CommandLineAction {
 // a user would do it in work window 0; the outputs are written last.
 struct CommandLineOptions {
     bool help = false;
+    bool version = false;
+    // The plain arguments: files to open, each in a work window of its own;
+    // with a result option one of them, which acts as --open or --import.
+    QStringList files;
     QString exportImage; // write the picture here and exit
     QString saveText;    // write the alignment text here and exit
     QSize size{1200, 800};

@@ -11,6 +11,7 @@
 #include "view/TAntialiasedLine.h"
 #include "view/nxSCoord3D.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -82,11 +83,19 @@ TfmAcercaDe::TfmAcercaDe(QWidget* parent)
              QPoint(166, 106), LowerText, LowerLight);
     embossed(this, QStringLiteral("tessaron.example.org"), arialFont(12), QPoint(166, 126),
              LowerText, LowerLight);
+    lbVersion = embossed(this, QString(), arialFont(11), QPoint(166, 150), LowerText, LowerLight);
+    lbVersion.dark->setObjectName(QStringLiteral("lbVersion"));
+}
+
+QString TfmAcercaDe::buildVersion() {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral(TESSARON_VERSION) : v;
 }
 
 void TfmAcercaDe::showEvent(QShowEvent* e) {
     if (ProgramIcon->pixmap().isNull())
         ProgramIcon->setPixmap(QPixmap::fromImage(drawLogo(QSize(280, 184))));
+    lbVersion.setText(QStringLiteral("Version ") + buildVersion());
     QDialog::showEvent(e);
 }
 
@@ -188,7 +197,7 @@ QImage TfmAcercaDe::drawLogo(QSize size) {
     };
     write(nameFont, QRect(room.left(), top, room.width(), nameHeight), name);
     write(versionFont, QRect(room.left(), top + nameHeight, room.width(), versionHeight),
-          QStringLiteral("2.1"));
+          QStringLiteral(TESSARON_VERSION));
     p.end();
     return logo;
 }

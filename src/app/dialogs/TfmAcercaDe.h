@@ -18,6 +18,11 @@ public:
     QLabel* ProgramIcon = nullptr;
     EmbossedLabel Label4; // the first author
     EmbossedLabel Label6; // the second author
+    EmbossedLabel lbVersion; // "Version " and the build's version, as --version prints it
+
+    // The build's version (the application's version, which start-up sets),
+    // or the project's version when none is set.
+    static QString buildVersion();
 
     void ProgramIconClick();
     void Label4Click();

@@ -205,6 +205,7 @@ void TfmTessaron::SyncWithWorkWindow() {
 }
 
 void TfmTessaron::closeEvent(QCloseEvent* e) {
+    rememberPlace();
     ErrorReport::run([this] { FormClose(); });
     e->accept();
 }

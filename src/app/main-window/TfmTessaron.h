@@ -3,6 +3,7 @@
 #include "formats/AlignmentConverter.h"
 
 struct ImportSource;
+enum class AlignmentFormat;
 
 #include <QMainWindow>
 #include <QPointer>
@@ -94,6 +95,30 @@ public:
     void exportFasta(TfmHyperCubo* w, const QString& path);
     // Files dropped anywhere on the main window, each imported into a new window.
     void filesDropped(const QStringList& paths);
+
+    // --- files by name, and what is kept between runs (TfmTessaronSettings.cpp)
+    // File › Open recent: the last files opened or imported, newest first.
+    QMenu* OpenRecent1 = nullptr;
+    void OpenRecent1Show(); // fills the menu from the settings as it opens
+    // Opens the file in a work window of its own; a file that is gone leaves the list.
+    void RecentFile1Click(const QString& path);
+    void ClearRecent1Click();
+    // Opens each file in a work window of its own (the command line's
+    // files, a file manager's); a file that cannot be opened is reported and
+    // the next one is opened.
+    void openFiles(const QStringList& paths, const ImportOptions& options);
+    // Opens one file in the active work window while that is empty and
+    // untitled, otherwise in a new one: an alignment text as Open reads it,
+    // any other format as Import does. It goes first among the recent files.
+    TfmHyperCubo* openInOwnWindow(const QString& path, const ImportOptions& options);
+    // Whether a file named without a command, of the format its content
+    // shows, opens as an alignment text: the text says "Begin CODE" or
+    // "Begin AMINO", or it is a .txt file that no format Import reads claims.
+    static bool opensAsText(AlignmentFormat format, const QString& path);
+    // The size and place of the window, kept when it closes and taken again
+    // at the next start; the first start opens it maximised.
+    void rememberPlace();
+    void showAtRememberedPlace();
 
     // Image commands.
     void Saveimage1Click();
@@ -194,6 +219,7 @@ private:
     // The genetic-code controls show the window's code and its Show changes.
     void syncGeneticCode(const TfmHyperCubo* w);
     void acceptFileDrops(); // TfmTessaronImport.cpp
+    void buildRecentMenu(QMenu* file); // TfmTessaronSettings.cpp
     void setMorePicture(int kind);
     // Closes one work window after its save question; with `mayStop` a
     // save that was asked for and did not happen keeps the window open.

@@ -242,6 +242,7 @@ void TfmTessaron::buildMenu() {
     QMenu* file = top("File1", QStringLiteral("&File"));
     item(file, "New1", QStringLiteral("&New"), [this] { New1Click(); });
     item(file, "Open1", QStringLiteral("&Open"), [this] { Open1Click(); });
+    buildRecentMenu(file);
     item(file, "Import1", QStringLiteral("&Import…"), [this] { Import1Click(); });
     item(file, "Close1", QStringLiteral("&Close"), [this] { Close1Click(); });
     item(file, "Closeall2", QStringLiteral("Close &all"), [this] { Closeall2Click(); });

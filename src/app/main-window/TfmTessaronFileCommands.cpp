@@ -5,6 +5,7 @@
 
 #include "app/dialogs/TfmPregunta.h"
 #include "app/main-window/FileDialogs.h"
+#include "app/main-window/RecentFiles.h"
 #include "app/program/ErrorReport.h"
 #include "app/program/UserSeam.h"
 #include "app/work-window/TfmHyperCubo.h"
@@ -57,7 +58,8 @@ void TfmTessaron::Open1Click() {
         return;
     enterFolderOf(path);
     w->showModelTab();
-    w->openFile(path);
+    if (w->openFile(path))
+        RecentFiles::remember(path);
 }
 
 bool TfmTessaron::closeWorkWindow(TfmHyperCubo* w, bool mayStop) {

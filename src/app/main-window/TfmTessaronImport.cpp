@@ -5,6 +5,7 @@
 #include "app/dialogs/TfmImportar.h"
 #include "app/dialogs/TfmPregunta.h"
 #include "app/main-window/FileDialogs.h"
+#include "app/main-window/RecentFiles.h"
 #include "app/program/ErrorReport.h"
 #include "app/program/UserSeam.h"
 #include "app/program/WaitCursor.h"
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {
@@ -26,13 +28,20 @@ namespace {
 void giveImportedText(TfmHyperCubo* w, const QByteArray& text) { w->loadTextBytes(text); }
 
 // The text of the program's own format opens as Open opens it; one read
-// already (a pipe, a compressed file) is not read again.
-void openOwnText(TfmHyperCubo* w, const ImportSource& source) {
+// already (a pipe, a compressed file) is not read again. False when the
+// person cancelled the reading.
+bool openOwnText(TfmHyperCubo* w, const ImportSource& source) {
     w->showModelTab();
-    if (source.bytes)
-        w->openBytes(source.bytes, source.path);
-    else
-        w->openFile(source.path);
+    if (!source.bytes)
+        return w->openFile(source.path);
+    w->openBytes(source.bytes, source.path);
+    return true;
+}
+
+// A window nothing has been put into yet: the first one at start, say.
+bool untouched(const TfmHyperCubo* w) {
+    return w && w->fileName.isEmpty() && !w->textBytes && !w->isTextModified() &&
+           w->reAlineacionUsuario->document()->isEmpty();
 }
 
 // Every name ending Import knows, the compressed ones too, and all files.
@@ -104,8 +113,14 @@ TfmHyperCubo* TfmTessaron::importIntoNewWindow(const QString& path, const Import
     return importIntoNewWindow(AlignmentImport::openSource(path), options);
 }
 
+bool TfmTessaron::opensAsText(AlignmentFormat format, const QString& path) {
+    return format == AlignmentFormat::Tessaron ||
+           (format == AlignmentFormat::Unknown &&
+            QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0);
+}
+
 TfmHyperCubo* TfmTessaron::importIntoNewWindow(const ImportSource& source, const ImportOptions& options) {
-    const bool own = AlignmentImport::detectFormat(source) == AlignmentFormat::Tessaron;
+    const bool own = opensAsText(AlignmentImport::detectFormat(source), source.path);
     ImportedAlignment imported;
     if (!own) {
         // Converted before the window is made, so a file that cannot be read leaves none behind.
@@ -116,10 +131,27 @@ TfmHyperCubo* TfmTessaron::importIntoNewWindow(const ImportSource& source, const
     TfmHyperCubo* w = activeWorkWindow();
     if (!w || creationFailed)
         return nullptr;
-    if (own)
-        openOwnText(w, source);
-    else
+    if (own && !openOwnText(w, source))
+        return w;
+    if (!own)
         giveImportedText(w, imported.converted.text);
+    RecentFiles::remember(source.path);
+    return w;
+}
+
+TfmHyperCubo* TfmTessaron::openInOwnWindow(const QString& path, const ImportOptions& options) {
+    const ImportSource source = AlignmentImport::openSource(QFileInfo(path).absoluteFilePath());
+    TfmHyperCubo* w = activeWorkWindow();
+    if (!untouched(w))
+        return importIntoNewWindow(source, options);
+    if (opensAsText(AlignmentImport::detectFormat(source), source.path)) {
+        if (!openOwnText(w, source))
+            return w;
+    } else {
+        const WaitCursor wait;
+        giveImportedText(w, AlignmentImport::importSource(source, options).converted.text);
+    }
+    RecentFiles::remember(source.path);
     return w;
 }
 

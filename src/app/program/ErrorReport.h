@@ -7,7 +7,7 @@
 namespace ErrorReport {
 
 // The application title, the caption of the error report.
-inline const QString ApplicationTitle = QStringLiteral("Tessaron 2.1");
+inline const QString ApplicationTitle = QStringLiteral("Tessaron " TESSARON_VERSION);
 
 // A full stop is added to a message whose last character sorts after it.
 QString withFullStop(const QString& message);

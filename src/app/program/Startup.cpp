@@ -17,6 +17,7 @@
 #include "app/work-window/ModelImage.h"
 #include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/TfmOrdenPorBits.h"
+#include "formats/AlignmentImport.h"
 #include "model/OutputFile.h"
 #include "model/PropertyTable.h"
 #include "model/TessaronError.h"
@@ -379,13 +380,41 @@ public:
 
 } // namespace
 
-int run(int argc, char** argv) {
+QString versionText(const QString& buildVersion) {
+    return ErrorReport::ApplicationTitle + QStringLiteral("\nBuild ") + buildVersion;
+}
+
+CommandLineOptions withFileAsAlignment(CommandLineOptions o) {
+    if (o.files.size() != 1)
+        return o;
+    const QString file = o.files.takeFirst();
+    const QFileInfo info(file);
+    // A file that is not there: Open says why. A pipe is read once, by the
+    // import, which opens an alignment text as Open would.
+    bool text = !info.exists();
+    if (info.isFile()) {
+        try {
+            text = TfmTessaron::opensAsText(AlignmentImport::detectFileFormat(file), file);
+        } catch (const std::exception&) {
+            text = true;
+        }
+    }
+    (text ? o.open : o.import) = file;
+    return o;
+}
+
+int run(int argc, char** argv, const QString& buildVersion) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-    // Qt's own arguments (-platform and the like) are Qt's.
+    // Qt's own arguments (-platform and the like) are Qt's; after "--" every
+    // argument is a file.
     QStringList ours;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            ours += arguments.mid(i);
+            break;
+        }
         if (a == QLatin1String("-platform") || a == QLatin1String("-display") ||
             a == QLatin1String("-style")) {
             ++i;
@@ -403,6 +432,10 @@ int run(int argc, char** argv) {
         printLine(stdout, commandLineHelp());
         return 0;
     }
+    if (o.version) {
+        printLine(stdout, versionText(buildVersion));
+        return 0;
+    }
     const bool exporting = o.headless();
     const bool chosen = platformChosen(argc, argv);
     if (exporting)
@@ -417,7 +450,9 @@ int run(int argc, char** argv) {
         qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     QApplication::setWindowIcon(Icons::application());
-    QApplication::setApplicationVersion(QStringLiteral("2.1"));
+    QApplication::setApplicationVersion(buildVersion);
+    // The desktop finds the launcher, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARON_DESKTOP_ID));
     if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         printLine(stderr, QStringLiteral(
                               "tessaron: no display could be opened (DISPLAY is not set or its "
@@ -429,9 +464,9 @@ int run(int argc, char** argv) {
     try {
         createForms();
         if (exporting) {
-            code = runHeadless(o);
+            code = runHeadless(withFileAsAlignment(o));
         } else {
-            fmTessaron->showMaximizedOnScreen();
+            fmTessaron->showAtRememberedPlace();
             if (o.anyWorkspaceOption()) {
                 QCoreApplication::processEvents();
                 QString error;
@@ -441,6 +476,10 @@ int run(int argc, char** argv) {
                 }
             }
             if (code == 0) {
+                // A file that cannot be opened is reported in the window, as
+                // one dropped on it would be: the program was perhaps started
+                // from a file manager, with nobody to read standard error.
+                fmTessaron->openFiles(o.files, ImportOptions{o.importAs, o.keepAmbiguous});
                 app.exec();
             }
         }

@@ -28,7 +28,15 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
 // the results: the text first, then the picture.
 int runHeadless(const CommandLineOptions& options);
 
-// The program: start-up, event loop, exit code.
-int run(int argc, char** argv);
+// What --version prints: the program's title, then the build's version.
+QString versionText(const QString& buildVersion);
+
+// The options of a run that writes results, with its one FILE read as
+// --open reads it when it is an alignment text, or else as --import.
+CommandLineOptions withFileAsAlignment(CommandLineOptions options);
+
+// The program: start-up, event loop, exit code. `buildVersion` is the
+// project's version with git's description of the commit, when it had one.
+int run(int argc, char** argv, const QString& buildVersion);
 
 } // namespace Startup

@@ -344,22 +344,8 @@ QImage moreStrip(int kind) {
 }
 
 QIcon application() {
-    QIcon icon;
-    for (int size : {16, 32, 64}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 20.0, size / 20.0);
-        cube(p, QPointF(2, 7), 11, 5, Accent);
-        cube(p, QPointF(6, 9), 4, 2, Warm);
-        p.setPen(QPen(Ink, 0.8));
-        p.drawLine(QPointF(2, 7), QPointF(6, 9));
-        p.drawLine(QPointF(13, 18), QPointF(10, 13));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    // The launcher's icon, drawn as the desktop draws it, at any size.
+    return QIcon(QStringLiteral(":/icons/" TESSARON_DESKTOP_ID ".svg"));
 }
 
 QIcon more(int kind) {

@@ -15,7 +15,8 @@ QIcon forButton(const QString& buttonName);
 // strip: the normal image, then the one for the disabled button.
 QImage moreStrip(int kind);
 
-// The program's own picture: a small cube within a cube.
+// The program's own picture, the launcher's icon: the emblem of the about
+// box, the hypercube layout's links.
 QIcon application();
 QIcon more(int kind);
 
