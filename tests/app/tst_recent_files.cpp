@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::exception, fmTessaron->Open1Click());
 
         QCOMPARE(RecentFiles::load().files(), (QStringList{fixture("clustalw.aln"), mine}));
-        emit fmTessaron->OpenRecent1->aboutToShow();
+        Q_EMIT fmTessaron->OpenRecent1->aboutToShow();
         const QStringList menu = captions(fmTessaron->OpenRecent1);
         QCOMPARE(menu.size(), 4);
         QVERIFY2(menu[0].startsWith(QStringLiteral("&1 clustalw.aln  [")) && menu[0].endsWith(QLatin1Char(']')),
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
         fmTessaron->OpenRecent1->actions().last()->trigger();
         QVERIFY(RecentFiles::load().files().isEmpty());
-        emit fmTessaron->OpenRecent1->aboutToShow();
+        Q_EMIT fmTessaron->OpenRecent1->aboutToShow();
         QCOMPARE(captions(fmTessaron->OpenRecent1), QStringList{"No files yet"});
         QVERIFY(!fmTessaron->OpenRecent1->actions()[0]->isEnabled());
     }
