@@ -83,9 +83,10 @@ public:
     // Import and export (TfmTessaronImport.cpp).
     void Import1Click();
     void ExportFasta1Click();
-    // Imports an alignment file into a new untitled work window (a text of
-    // the program's own format opens there as Open opens it); raises a
-    // TessaronError with the reason when it cannot. Returns the new window.
+    // Imports an alignment file into a new untitled work window (an
+    // alignment text, as opensAsText tells, opens there as Open opens it);
+    // raises a TessaronError with the reason when it cannot. Returns the new
+    // window.
     TfmHyperCubo* importIntoNewWindow(const QString& path, const ImportOptions& options);
     TfmHyperCubo* importIntoNewWindow(const ImportSource& source, const ImportOptions& options);
     // Imports a file into the given window (the command line's --import).
