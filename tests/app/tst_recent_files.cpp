@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     // The tenth is "1&0"; each item is reached by its last digit.
     void theTenthItemTakesZero() {
-        for (int i = 10; i >= 1; --i) RecentFiles::remember(path(QStringLiteral("f%1.txt").arg(i)));
+        for (int i = 10; i >= 1; --i) RecentFiles::remember(own(QStringLiteral("f%1.txt").arg(i)));
         fmTessaron->OpenRecent1Show();
         const QStringList menu = captions(fmTessaron->OpenRecent1);
         QVERIFY2(menu[0].startsWith(QLatin1String("&1 f1.txt")), qPrintable(menu[0]));
@@ -139,9 +139,10 @@ private Q_SLOTS:
     // would; one that is gone is reported and leaves the list.
     void aRecentFileOpensInAWindowOfItsOwn() {
         const QString mine = own(QStringLiteral("mine.txt"));
-        const QString gone = path(QStringLiteral("gone.txt"));
+        const QString gone = own(QStringLiteral("gone.txt"));
         RecentFiles::remember(gone);
         RecentFiles::remember(mine);
+        QVERIFY(QFile::remove(gone));
         AppFixture::setText(f->window(), QStringLiteral("typed"));
         fmTessaron->OpenRecent1Show();
         fmTessaron->OpenRecent1->actions()[0]->trigger();
