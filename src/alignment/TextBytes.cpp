@@ -95,7 +95,8 @@ struct Piece {
 
 // The file read in pieces by a few threads, each checking the UTF-8 of the
 // pieces it read while they are still in its cache; the calling thread
-// reports progress. Returns false when cancelled.
+// reports progress, the last report being the whole file. Returns false when
+// cancelled.
 bool readPieces(int fd, char* to, qint64 size, std::vector<Piece>& pieces, bool* utf8,
                 int* error, const ProgressStep& progress) {
     constexpr qint64 PieceSize = qint64(8) << 20;
@@ -175,6 +176,10 @@ bool readPieces(int fd, char* to, qint64 size, std::vector<Piece>& pieces, bool*
             }
         }
         for (std::thread& t : readers) t.join();
+        // The readers may all have finished before this thread first waited,
+        // so the whole read is reported here too (and may still be cancelled).
+        if (progress && !stop && !progress(done, size))
+            cancelled = true;
     }
     *error = firstError;
     *utf8 = !anyInvalid;

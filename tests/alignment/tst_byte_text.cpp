@@ -357,7 +357,8 @@ private Q_SLOTS:
         QCOMPARE(read->encoding(), encoding);
         QCOMPARE(read->all(), QByteArrayView(bytes));
         QCOMPARE(read->encoding(), AlignmentFile::detectEncoding(bytes));
-        QVERIFY(lastDone > 0);
+        // However the reader threads ran, the last report is the whole file.
+        QCOMPARE(lastDone, qint64(bytes.size()));
         // Cancelling keeps nothing.
         QVERIFY(!TextBytes::read(file, [](qint64, qint64) { return false; }));
     }
