@@ -3,7 +3,9 @@
 //   reading and converting the FASTA file / the same bytes in memory,
 //   reading the own text as Open reads it, and parsing a text's bytes;
 //   and both files packed with gzip, read and unpacked.
-// The files are read from the page cache after the first repetition.
+// The files are read from the page cache after the first repetition. Reading
+// and converting run on several threads, so those are timed by the clock on
+// the wall: the calling thread's CPU time would leave out the others' work.
 
 #include "GeneratedAlignment.h"
 
@@ -74,7 +76,11 @@ void BM_ImportFastaFile(benchmark::State& state) {
     setBytes(state, files().fasta);
     state.SetLabel("100 MB FASTA to the program's text");
 }
-BENCHMARK(BM_ImportFastaFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportFastaFile)
+    ->UseRealTime() // read whole and converted on several threads
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same conversion from bytes in memory: the readers and the converter alone.
 void BM_ImportFastaBytes(benchmark::State& state) {
@@ -87,7 +93,11 @@ void BM_ImportFastaBytes(benchmark::State& state) {
     setBytes(state, files().fasta);
     state.SetLabel("100 MB FASTA in memory");
 }
-BENCHMARK(BM_ImportFastaBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportFastaBytes)
+    ->UseRealTime() // converted on several threads
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The peer: Open's reading of the own text into its bytes.
 void BM_ReadOwnText(benchmark::State& state) {
@@ -99,7 +109,11 @@ void BM_ReadOwnText(benchmark::State& state) {
     setBytes(state, files().own);
     state.SetLabel("100 MB own text, as Open reads it");
 }
-BENCHMARK(BM_ReadOwnText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadOwnText)
+    ->UseRealTime() // read on several threads
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same FASTA file packed with gzip: read, unpacked and converted.
 void BM_ImportGzipFastaFile(benchmark::State& state) {
@@ -114,7 +128,11 @@ void BM_ImportGzipFastaFile(benchmark::State& state) {
     setBytes(state, files().fasta);
     state.SetLabel("100 MB FASTA in gzip to the program's text");
 }
-BENCHMARK(BM_ImportGzipFastaFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportGzipFastaFile)
+    ->UseRealTime() // read, then converted on several threads
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Open's reading of the own text packed with gzip.
 void BM_ReadGzipOwnText(benchmark::State& state) {
@@ -127,7 +145,11 @@ void BM_ReadGzipOwnText(benchmark::State& state) {
     setBytes(state, files().own);
     state.SetLabel("100 MB own text in gzip, as Open reads it");
 }
-BENCHMARK(BM_ReadGzipOwnText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadGzipOwnText)
+    ->UseRealTime() // the packed file read on several threads
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // What both then do: the parse of the text's bytes (here the converted text).
 void BM_ParseImportedText(benchmark::State& state) {

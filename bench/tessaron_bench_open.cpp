@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The peak of the start-up, before the reset lowers it to the present size.
+    const long long startupPeakKb = statusKb("VmHWM");
     const bool peakReset = resetPeak();
     const long long baselineKb = statusKb("VmRSS");
     QElapsedTimer timer;
@@ -193,13 +196,17 @@ int main(int argc, char** argv) {
         (a.mode != QLatin1String("editor") ||
          w->reAlineacionUsuario->document()->blockCount() >= a.lines + 2);
     // Megabytes of 10^6 bytes, as the file sizes are given.
+    // peak_mb is the load's rise over the started program; process_peak_mb
+    // the whole process's peak, as other programs' peaks are measured.
     const double peakMb = double(peakKb - baselineKb) * 1024.0 / 1e6;
+    const double processPeakMb = double(std::max(startupPeakKb, peakKb)) * 1024.0 / 1e6;
     const double fileMb = double(fileBytes) / 1e6;
     std::printf("mode=%s lines=%d letters=%d file_mb=%.1f time_ms=%lld peak_mb=%.1f "
-                "peak_x_file=%.2f baseline_mb=%.1f peak_reset=%s loaded=%s\n",
+                "process_peak_mb=%.1f peak_x_file=%.2f baseline_mb=%.1f peak_reset=%s "
+                "loaded=%s\n",
                 qPrintable(a.mode), a.lines, a.letters, fileMb, (long long)elapsedMs, peakMb,
-                peakMb / fileMb, double(baselineKb) * 1024.0 / 1e6, peakReset ? "yes" : "no",
-                loaded ? "yes" : "no");
+                processPeakMb, peakMb / fileMb, double(baselineKb) * 1024.0 / 1e6,
+                peakReset ? "yes" : "no", loaded ? "yes" : "no");
     std::fflush(stdout);
 
     Startup::destroyForms();
