@@ -169,13 +169,26 @@ private Q_SLOTS:
         }
     }
 
+    // Without letter case only letters meet their other case: the
+    // punctuation that differs from another by the same bit stays apart.
+    void caseBlindFindLeavesPunctuationAlone() {
+        for (const char* pair : {"[{", "]}", "@`", "^~", "\\|"}) {
+            const QString a = QStringLiteral("x") + QLatin1Char(pair[0]);
+            const QString b = QStringLiteral("x") + QLatin1Char(pair[1]);
+            QCOMPARE(TextSearch::indexIn(b, a, 0, false), -1);
+            QCOMPARE(TextSearch::indexIn(a, b, 0, false), -1);
+            QCOMPARE(TextSearch::lastIndexIn(b, a, 1, false), -1);
+            QCOMPARE(TextSearch::indexIn(a.toUpper(), a, 0, false), 0);
+        }
+    }
+
     // The line search against Qt's own, with and without letter case, on
     // generated lines long enough for several blocks of eight, with letters
     // beyond ASCII that fold to ASCII ones (Kelvin sign, long s) and ones
-    // that do not.
+    // that do not, and punctuation one case bit apart.
     void theLineSearchAgreesWithQt() {
         QRandomGenerator random(23);
-        const QString letters = QStringLiteral("aAkKsS-\u212A\u017F\u00E9\u00C9");
+        const QString letters = QStringLiteral("aAkKsS-[{\u212A\u017F\u00E9\u00C9");
         for (int round = 0; round < 4000; ++round) {
             QString line;
             const int length = random.bounded(40);
