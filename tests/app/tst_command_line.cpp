@@ -300,9 +300,10 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(QLatin1String("'/nonexistent/x.fa': No such file or directory")), qPrintable(r.err));
     }
 
+    // Its own status, so that a script tells it from a refused option (2).
     void withoutADisplayItSaysSoInOneLine() {
         const Run r = tessaron({});
-        QCOMPARE(r.code, 2);
+        QCOMPARE(r.code, 3);
         const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.front().contains(QLatin1String("--export-image")));

@@ -82,7 +82,10 @@ QString commandLineHelp() {
         "  --version                print the program's name and version, and the build's\n"
         "  --help                   show this text\n"
         "  --                       the arguments after it are files, even those that begin\n"
-        "                           with -\n");
+        "                           with -\n"
+        "\n"
+        "Exit status: 0 done, 1 a result could not be written, 2 an option, value or\n"
+        "input was refused, 3 no display could be opened for the window.\n");
 }
 
 namespace {

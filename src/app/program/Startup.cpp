@@ -458,7 +458,7 @@ int run(int argc, char** argv, const QString& buildVersion) {
                               "tessaron: no display could be opened (DISPLAY is not set or its "
                               "server cannot be reached); to draw the model without one, run: "
                               "tessaron --export-image tessaron-model.png"));
-        return 2;
+        return NoDisplayStatus;
     }
     int code = 0;
     try {

@@ -35,6 +35,11 @@ QString versionText(const QString& buildVersion);
 // --open reads it when it is an alignment text, or else as --import.
 CommandLineOptions withFileAsAlignment(CommandLineOptions options);
 
+// The exit status when the window was asked for and no display could be
+// opened; a refused option or input ends with 2, so a script can tell them
+// apart.
+constexpr int NoDisplayStatus = 3;
+
 // The program: start-up, event loop, exit code. `buildVersion` is the
 // project's version with git's description of the commit, when it had one.
 int run(int argc, char** argv, const QString& buildVersion);
