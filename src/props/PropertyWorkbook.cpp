@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 #include <deque>
 #include <sys/stat.h>
@@ -451,9 +452,40 @@ QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 
 QString xlsxReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
+// libxlsxwriter prints numbers with the C library, which writes the user's
+// decimal mark: under a German locale 21.4 went into the file as "21,4" and
+// came back as 21. While it lives, this thread prints numbers as the file
+// format wants them, with a point; the rest of the locale (the system's
+// messages) stays the user's.
+class PointDecimals {
+public:
+    PointDecimals() {
+        if (const locale_t user = ::duplocale(LC_GLOBAL_LOCALE)) {
+            m_c = ::newlocale(LC_NUMERIC_MASK, "C", user);
+            if (!m_c)
+                ::freelocale(user);
+        }
+        if (m_c)
+            m_before = ::uselocale(m_c);
+    }
+    ~PointDecimals() {
+        if (m_c) {
+            ::uselocale(m_before);
+            ::freelocale(m_c);
+        }
+    }
+    PointDecimals(const PointDecimals&) = delete;
+    PointDecimals& operator=(const PointDecimals&) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_before = nullptr;
+};
+
 // Writes the file and syncs it, so the rename that follows never puts a
 // half-written file in the old one's place.
 void writeXlsx(const QString& file, const std::vector<WorkbookSheet>& sheets) {
+    const PointDecimals numbers;
     const QByteArray name = QFile::encodeName(file);
     lxw_workbook* book = workbook_new(name.constData());
     if (!book)

@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
+#include "CommaDecimalLocale.h"
 #include "FileSizeLimit.h"
 
 
@@ -109,8 +111,20 @@ private Q_SLOTS:
     }
 
     // What libxlsxwriter writes as numbers, truth values and formulas, orcus
-    // reads back; numbers in their shortest form.
+    // reads back; numbers in their shortest form, also where the user's
+    // numbers have a decimal comma.
+    void cellsOfEveryKindComeBack_data() {
+        QTest::addColumn<bool>("decimalComma");
+        QTest::newRow("decimal point") << false;
+        QTest::newRow("decimal comma") << true;
+    }
     void cellsOfEveryKindComeBack() {
+        QFETCH(bool, decimalComma);
+        std::optional<CommaDecimalLocale> comma;
+        if (decimalComma) {
+            comma.emplace();
+            QVERIFY(comma->ok());
+        }
         WorkbookSheet sheet;
         sheet.name = "Numbers";
         auto put = [&](int row, WorkbookCell c) { sheet.cells[{row, 0}] = c; };
