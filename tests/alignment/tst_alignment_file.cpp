@@ -11,6 +11,8 @@
 
 #include "FileSizeLimit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TextEncoding)
@@ -210,10 +212,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message"); // after "Cannot open file <path>"
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << path("missing.txt") << "" << "No such file or directory";
-        QTest::newRow("in a missing folder")
-            << path("nowhere/file.txt") << "" << "No such file or directory";
-        QTest::newRow("a file as a folder") << path("plain.txt/file.txt") << "" << "Not a directory";
+        // The system's reasons in the system's words, in the user's language.
+        const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("missing file") << path("missing.txt") << "" << missing;
+        QTest::newRow("in a missing folder") << path("nowhere/file.txt") << "" << missing;
+        QTest::newRow("a file as a folder")
+            << path("plain.txt/file.txt") << "" << QString::fromLocal8Bit(std::strerror(ENOTDIR));
         QTest::newRow("folder") << path(".") << ": it is a folder" << "it is a folder";
         QTest::newRow("device that never ends")
             << "/dev/zero" << ": it is not a regular file" << "it is not a regular file";

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <thread>
@@ -481,7 +483,8 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option";
         // Each unreadable alignment says why, in the system's words or ours.
         QTest::newRow("missing alignment")
-            << QStringList{"--open", "/nonexistent/x.txt"} << "'/nonexistent/x.txt': No such file or directory";
+            << QStringList{"--open", "/nonexistent/x.txt"}
+            << "'/nonexistent/x.txt': " + QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("alignment is a folder") << QStringList{"--open", "/"} << "'/': it is a folder";
         QTest::newRow("alignment is a device")
             << QStringList{"--open", "/dev/zero"} << "'/dev/zero': it is not a regular file";

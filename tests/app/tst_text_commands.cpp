@@ -473,7 +473,7 @@ private Q_SLOTS:
         QVERIFY2(text.startsWith(QStringLiteral("Printing failed: cannot create file ") + pdf + QStringLiteral(": ")),
                  qPrintable(text));
         if (device) {
-            QVERIFY(text.contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+            QVERIFY(text.contains(qt_error_string(ENOSPC))); // the reason as Qt's files give it
             QVERIFY(QFileInfo(pdf).exists() && !QFileInfo(pdf).isFile());
         } else {
             QFile old(pdf);

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(out.open());
         out.write(QByteArray(100, 'x'));
         QVERIFY(!out.commit());
-        QCOMPARE(out.errorString(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        QCOMPARE(out.errorString(), qt_error_string(ENOSPC)); // the reason as Qt's files give it
         struct stat st {};
         QCOMPARE(::stat("/dev/full", &st), 0);
         QVERIFY(S_ISCHR(st.st_mode));
