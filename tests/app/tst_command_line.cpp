@@ -299,7 +299,8 @@ private Q_SLOTS:
     void aMissingFileOfAResultSaysWhy() {
         const Run r = tessaron({"/nonexistent/x.fa", "--save-text", path(QStringLiteral("never.txt"))});
         QCOMPARE(r.code, 2);
-        QVERIFY2(r.err.contains(QLatin1String("'/nonexistent/x.fa': No such file or directory")), qPrintable(r.err));
+        QVERIFY2(r.err.contains("'/nonexistent/x.fa': " + QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(r.err));
     }
 
     // Its own status, so that a script tells it from a refused option (2).
