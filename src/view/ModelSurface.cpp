@@ -4,7 +4,23 @@
 
 #include <QPainter>
 
+#include <cmath>
+
+void ModelSurface::FillDisc(QPoint centre, int radius, Rgb color) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        const int half = int(std::lround(std::sqrt(double(radius * radius - dy * dy))));
+        FillRect(QRect(centre.x() - half, centre.y() + dy, 2 * half + 1, 1), color);
+    }
+}
+
 void CanvasSurface::LineTo(int x, int y) { m_lines.LineTo(m_canvas, x, y); }
+
+void CanvasSurface::FillRect(const QRect& r, Rgb color) {
+    const Rgb brush = m_canvas.brushColor();
+    m_canvas.setBrushColor(color);
+    m_canvas.FillRect(r);
+    m_canvas.setBrushColor(brush);
+}
 
 PainterSurface::PainterSurface(QPainter& painter, QSize size) : m_painter(painter), m_size(size) {
     m_font = makeModelFont(QStringLiteral("Arial"), 13, false, false, 0xff000000u);
@@ -29,6 +45,20 @@ void PainterSurface::LineTo(int x, int y) {
 
 void PainterSurface::fillAll() {
     m_painter.fillRect(QRect(QPoint(0, 0), m_size), QColor::fromRgb(m_brushColor));
+}
+
+void PainterSurface::FillRect(const QRect& r, Rgb color) {
+    const QRect c = r.intersected(QRect(QPoint(0, 0), m_size));
+    if (!c.isEmpty())
+        m_painter.fillRect(c, QColor::fromRgb(color));
+}
+
+void PainterSurface::FillDisc(QPoint centre, int radius, Rgb color) {
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(QColor::fromRgb(color));
+    // The disc's pixels are the unit squares around the centre's pixel.
+    m_painter.drawEllipse(QPointF(centre) + QPointF(0.5, 0.5), radius + 0.5, radius + 0.5);
+    m_painter.setBrush(Qt::NoBrush);
 }
 
 void PainterSurface::setFont(const ModelFont& f) {

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -33,6 +34,11 @@ public:
     virtual void setBrushStyle(BrushStyle s) = 0;
     // Clears the whole surface with the brush colour.
     virtual void fillAll() = 0;
+    // Fills a rectangle (cut to the surface) with the colour; the brush stays as it is.
+    virtual void FillRect(const QRect& r, Rgb color) = 0;
+    // A filled disc of the radius around the point: rows of pixels on the
+    // raster surface, a circle in a figure.
+    virtual void FillDisc(QPoint centre, int radius, Rgb color);
 
     virtual void setFont(const ModelFont& f) = 0;
     // Text with its top-left corner at (x, y), in the current font.
@@ -55,6 +61,7 @@ public:
     void LineTo(int x, int y) override;
     void setBrushStyle(BrushStyle s) override { m_canvas.setBrushStyle(s); }
     void fillAll() override { m_canvas.fillAll(); }
+    void FillRect(const QRect& r, Rgb color) override;
     void setFont(const ModelFont& f) override { m_canvas.setFont(f); }
     void TextOut(int x, int y, const QString& text) override { m_canvas.TextOut(x, y, text); }
     int TextWidth(const QString& text) override { return m_canvas.TextWidth(text); }
@@ -83,6 +90,8 @@ public:
     void LineTo(int x, int y) override;
     void setBrushStyle(BrushStyle s) override { m_brushStyle = s; }
     void fillAll() override;
+    void FillRect(const QRect& r, Rgb color) override;
+    void FillDisc(QPoint centre, int radius, Rgb color) override;
     void setFont(const ModelFont& f) override;
     void TextOut(int x, int y, const QString& text) override;
     int TextWidth(const QString& text) override;

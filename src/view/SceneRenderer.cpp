@@ -4,6 +4,7 @@
 #include "model/PointMutation.h"
 #include "model/PropertyTable.h"
 #include "view/TAntialiasedLine.h"
+#include "view/UsageRamp.h"
 #include "view/nxSCoord3D.h"
 
 SceneStyle SceneStyle::defaults() {
@@ -67,7 +68,9 @@ void SceneRenderer::drawPlainModel() {
         drawLinesBetweenCubes();
     }
     drawChangeMarks();
-    if (m_options.view == ViewMode::All)
+    if (m_options.view == ViewMode::Usage)
+        drawUsageMarks();
+    if (m_options.labelsEveryNode())
         for (int v = 0; v < 64; ++v)
             if (m_points[size_t(v)])
                 DrawNodeLabel(m_style.FontNodos, *m_points[size_t(v)], v);
@@ -127,6 +130,18 @@ void SceneRenderer::drawChangeMarks() {
     }
 }
 
+void SceneRenderer::drawUsageMarks() {
+    for (int v = 0; v < 64; ++v)
+        if (const std::optional<QPoint>& P = m_points[size_t(v)])
+            UsageRamp::drawMark(m_surface, *P, m_options.usage[size_t(v)]);
+}
+
+QString SceneRenderer::propertyText(int vertex) const {
+    if (m_options.nodeTexts)
+        return (*m_options.nodeTexts)[size_t(vertex)];
+    return m_table.LookupProperty(m_codons[size_t(vertex)], m_options.nodeProperty);
+}
+
 QString SceneRenderer::nodeLabel(int vertex) const {
     // The table, the options and the counts stay put during one pass, and
     // lit nodes are labelled again for every codon that lights them.
@@ -139,8 +154,8 @@ QString SceneRenderer::nodeLabel(int vertex) const {
 QString SceneRenderer::buildNodeLabel(int vertex) const {
     const nxCodon& codon = m_codons[size_t(vertex)];
     const QString gap = QStringLiteral("  ");
-    QString label = m_options.nodeProperty == -1 ? QStringLiteral(" ")
-                                                 : m_table.LookupProperty(codon, m_options.nodeProperty);
+    QString label = m_options.nodeProperty == -1 && !m_options.nodeTexts ? QStringLiteral(" ")
+                                                                          : propertyText(vertex);
     if (m_options.moreInfo != 0)
         label += gap + m_table.LookupProperty(codon, m_options.moreInfo == 1 ? 0 : 1);
     if (m_options.showFrequency && m_frequencies) {
@@ -234,7 +249,7 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
     }
     if (m_options.mutations)
         drawMutations(v, P);
-    if (m_options.view != ViewMode::All) {
+    if (!m_options.labelsEveryNode()) {
         if (m_options.mutations)
             for (int n : mutationNeighbours(v))
                 if (m_points[size_t(n)])
@@ -302,7 +317,7 @@ int SceneRenderer::vertexAt(int x, int y, QPoint* projected) const {
         const std::optional<QPoint>& P = m_points[size_t(v)];
         if (!P)
             continue;
-        const QString t = m_table.LookupProperty(m_codons[size_t(v)], m_options.nodeProperty);
+        const QString t = propertyText(v);
         const int w = m_surface.TextWidth(t);
         const int h = m_surface.TextHeight(t);
         if (P->x() <= x && x <= P->x() + w && P->y() <= y && y <= P->y() + h) {

@@ -17,8 +17,9 @@ class nxSCoord3D;
 class TAntialiasedLine;
 
 // Which node labels a redraw writes: all of them, or only those of lit nodes;
-// in the Column view the lit codons come from the current column.
-enum class ViewMode { All = 0, Selected = 1, Column = 2 };
+// in the Column view the lit codons come from the current column. The Usage
+// view is the All view with every vertex marked by how often its codon occurs.
+enum class ViewMode { All = 0, Selected = 1, Column = 2, Usage = 3 };
 
 // The colours and fonts of a work window.
 struct SceneStyle {
@@ -52,6 +53,14 @@ struct SceneOptions {
     // Vertices whose codon the window's genetic code reads otherwise than the
     // standard code: marked, their labels in the marker's colour.
     std::bitset<64> changed;
+    // The Usage view: each vertex's count as a share of the largest, 0 to 1,
+    // or below 0 when its codon is not counted.
+    std::array<float, 64> usage{};
+    // Texts that stand on the nodes in place of the property's values (the
+    // usage's counts, say), by vertex; none: the property's.
+    std::shared_ptr<const std::array<QString, 64>> nodeTexts;
+    // Whether every node gets its label in the plain model (All and Usage).
+    bool labelsEveryNode() const { return view == ViewMode::All || view == ViewMode::Usage; }
 };
 
 // The column counts of the current position, for the frequency piece of labels.
@@ -116,6 +125,9 @@ private:
     void drawCubeOutlines();
     void drawLinesBetweenCubes();
     void drawChangeMarks();
+    void drawUsageMarks();
+    // The text that stands for the vertex's property (or what replaces it).
+    QString propertyText(int vertex) const;
 
     std::unique_ptr<CanvasSurface> m_ownSurface; // when made over a canvas
     ModelSurface& m_surface;
