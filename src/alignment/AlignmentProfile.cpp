@@ -2,6 +2,7 @@
 
 #include "alignment/AlignmentState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -18,6 +19,7 @@ void AlignmentProfile::clear() {
     m_usageReading.reset();
     m_measures.clear();
     m_usage.clear();
+    m_valuesMeasure = -1;
 }
 
 void AlignmentProfile::run(Job& job) {
@@ -98,6 +100,7 @@ const std::vector<ColumnMeasures>& AlignmentProfile::measures(const CodonReading
     } else if (m_measuresReading != reading) {
         m_measures = ColumnProfile::measureAll(*t, reading);
         m_measuresReading = reading;
+        m_valuesMeasure = -1;
     }
     return m_measures;
 }
@@ -112,4 +115,25 @@ const std::vector<UsageRow>& AlignmentProfile::usage(const CodonReading& reading
         m_usageReading = reading;
     }
     return m_usage;
+}
+
+const AlignmentProfile::Values& AlignmentProfile::values(const CodonReading& reading,
+                                                          ColumnProfile::Measure m) {
+    const std::vector<ColumnMeasures>& all = measures(reading);
+    if (m_valuesMeasure == int(m) && m_values.values.size() == all.size())
+        return m_values;
+    m_values = Values();
+    m_values.values.reserve(all.size());
+    if (m == ColumnProfile::Measure::Pairs)
+        m_values.stacked.reserve(all.size());
+    for (const ColumnMeasures& c : all) {
+        double other = 0;
+        const double v = ColumnProfile::value(c, m, &other);
+        m_values.values.push_back(float(v));
+        if (m == ColumnProfile::Measure::Pairs)
+            m_values.stacked.push_back(float(other));
+        m_values.largest = std::max(m_values.largest, v + other);
+    }
+    m_valuesMeasure = int(m);
+    return m_values;
 }

@@ -50,6 +50,14 @@ public:
     const std::vector<ColumnMeasures>& measures(const CodonReading& reading);
     const std::vector<UsageRow>& usage(const CodonReading& reading);
 
+    // What the profile strip plots: a value per column (and for pairs the
+    // second, stacked value) and the largest of them.
+    struct Values {
+        std::vector<float> values, stacked;
+        double largest = 0;
+    };
+    const Values& values(const CodonReading& reading, ColumnProfile::Measure m);
+
 private:
     struct Job {
         std::vector<QByteArray> lines;
@@ -72,4 +80,6 @@ private:
     std::optional<CodonReading> m_measuresReading, m_usageReading;
     std::vector<ColumnMeasures> m_measures;
     std::vector<UsageRow> m_usage;
+    Values m_values;
+    int m_valuesMeasure = -1; // none made since the measures were
 };

@@ -1,6 +1,7 @@
 #include "app/command-line/CommandLine.h"
 
 #include "app/command-line/CommandLineBitOrder.h"
+#include "alignment/ColumnProfile.h"
 #include "model/GeneticCode.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,11 @@ QString commandLineHelp() {
         "  --save-text FILE         write the alignment text, reports included, as Save\n"
         "                           would (same encoding, CR LF line ends)\n"
         "  --export-fasta FILE      write the parsed alignment as FASTA\n"
+        "  --export-usage FILE      write the codon usage as a tab-separated table:\n"
+        "                           codon amino count per_thousand fraction rscu\n"
+        "  --export-columns FILE    write the column profile as a tab-separated table:\n"
+        "                           position codons distinct top_codon top_count entropy\n"
+        "                           aminos mean_distance synonymous nonsynonymous\n"
         "\n"
         "Display settings (applied first):\n"
         "  --arrangement NAME       pick the Gray-code arrangement NAME from the list\n"
@@ -37,7 +43,8 @@ QString commandLineHelp() {
         "                           the model's layout\n"
         "  --projection isometric|perspective\n"
         "                           the model's projection\n"
-        "  --nodes COLUMN|none      property column on the nodes (index or heading)\n"
+        "  --nodes COLUMN|none      property column on the nodes (index or heading), or\n"
+        "                           \"Usage count\", \"Usage per thousand\", \"Usage RSCU\"\n"
         "  --edges COLUMN,OPERATION[,abs]\n"
         "                           edge values: column, operation 0 Average, 1 Addition,\n"
         "                           2 Subtraction, 3 Multiplication, abs for absolute values\n"
@@ -64,7 +71,9 @@ QString commandLineHelp() {
         "Actions (run in the order given, each as often as given):\n"
         "  --line N                 select line N (1-based)\n"
         "  --position P             type P into the position field and press Enter\n"
-        "  --view all|selected|column\n"
+        "  --view all|selected|column|usage\n"
+        "  --profile entropy|distinct|distance|pairs|none\n"
+        "                           the profile strip under the model and its measure\n"
         "  --neighbours 1|2|12|m|1m|2m|12m|none\n"
         "                           the neighbour switches to turn on: one-bit (1),\n"
         "                           two-bit (2), single-base mutations (m); the rest off\n"
@@ -227,6 +236,19 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.open = v;
+        } else if (a == QLatin1String("--export-usage") || a == QLatin1String("--export-columns")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            (a == QLatin1String("--export-usage") ? o.exportUsage : o.exportColumns) = v;
+        } else if (a == QLatin1String("--profile")) {
+            if (!needValue())
+                return missing();
+            const int m = v.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0
+                              ? -1
+                              : ColumnProfile::measureFromName(v);
+            if (m < 0 && v.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+                return bad(QStringLiteral("entropy, distinct, distance, pairs or none"));
+            o.actions.push_back({a, QString::number(m)});
         } else if (a == QLatin1String("--import") || a == QLatin1String("--export-fasta")) {
             if (!needValue() || v.isEmpty())
                 return missing();
@@ -261,9 +283,10 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue())
                 return missing();
             const std::optional<int> n =
-                choice(v, {QStringLiteral("all"), QStringLiteral("selected"), QStringLiteral("column")});
+                choice(v, {QStringLiteral("all"), QStringLiteral("selected"), QStringLiteral("column"),
+                           QStringLiteral("usage")});
             if (!n)
-                return bad(QStringLiteral("all, selected or column"));
+                return bad(QStringLiteral("all, selected, column or usage"));
             o.actions.push_back({a, QString::number(*n)});
         } else if (a == QLatin1String("--neighbours")) {
             if (!needValue())

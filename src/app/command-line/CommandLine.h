@@ -49,11 +49,14 @@ struct CommandLineOptions {
     int importAs = 0;
     bool keepAmbiguous = false;
     QString exportFasta; // write the parsed alignment here as FASTA and exit
+    QString exportUsage;   // the codon usage as a tab-separated table
+    QString exportColumns; // the column profile as a tab-separated table
     std::vector<CommandLineAction> actions;
 
     // Whether the run writes its results and exits without showing a window.
     bool headless() const {
-        return !exportImage.isEmpty() || !saveText.isEmpty() || !exportFasta.isEmpty();
+        return !exportImage.isEmpty() || !saveText.isEmpty() || !exportFasta.isEmpty() ||
+               !exportUsage.isEmpty() || !exportColumns.isEmpty();
     }
     bool anyWorkspaceOption() const;
 };

@@ -95,6 +95,12 @@ void TfmTessaron::refillPropertyLists() {
         c->addItems(headings);
         c->setCurrentIndex(-1);
     }
+    {
+        // After the properties, the node labels from the codon usage.
+        const QSignalBlocker block(cbProperties);
+        cbProperties->addItems(TfmHyperCubo::usageLabelNames());
+        cbProperties->setCurrentIndex(-1);
+    }
     const QSignalBlocker block(cbArreglos);
     cbArreglos->clear();
     for (int i = 0; i < fmPropiedades->cbArreglos->count(); ++i)
@@ -169,7 +175,11 @@ void TfmTessaron::SyncWithWorkWindow() {
         return;
     const QSignalBlocker b1(cbProperties), b2(cbEdgesProperties), b3(cbOperation),
         b4(cbArreglos);
-    cbProperties->setCurrentIndex(w->nodeProperty < cbProperties->count() ? w->nodeProperty : -1);
+    const int usageItems = int(TfmHyperCubo::usageLabelNames().size());
+    if (w->usageLabel > 0)
+        cbProperties->setCurrentIndex(cbProperties->count() - usageItems + w->usageLabel - 1);
+    else
+        cbProperties->setCurrentIndex(w->nodeProperty < cbProperties->count() - usageItems ? w->nodeProperty : -1);
     const EdgeSpec::Parts edge = EdgeSpec::parse(w->edgeDisplay);
     if (w->edgeDisplay != QLatin1String(" ") && edge.valid) {
         cbEdgesProperties->setCurrentIndex(edge.column < cbEdgesProperties->count() ? edge.column : -1);
@@ -289,8 +299,10 @@ void TfmTessaron::cbPropertiesChange() {
     TfmHyperCubo* w = activeWorkWindow();
     if (!w)
         return;
-    w->nodeProperty = cbProperties->currentIndex();
-    w->DrawModel();
+    const int properties = cbProperties->count() - int(TfmHyperCubo::usageLabelNames().size());
+    const int i = cbProperties->currentIndex();
+    w->nodeProperty = i < properties ? i : -1;
+    w->setUsageLabel(i < properties ? 0 : i - properties + 1); // redraws
 }
 
 void TfmTessaron::Empty1Click() {
@@ -302,7 +314,7 @@ void TfmTessaron::Empty1Click() {
         cbProperties->setCurrentIndex(-1);
     }
     w->nodeProperty = -1;
-    w->DrawModel();
+    w->setUsageLabel(0); // redraws
 }
 
 void TfmTessaron::sbMoreClick() { userSeam().popupMenu(*pmMasInfo, QCursor::pos()); }

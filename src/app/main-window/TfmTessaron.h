@@ -83,6 +83,10 @@ public:
     // Import and export (TfmTessaronImport.cpp).
     void Import1Click();
     void ExportFasta1Click();
+    // The codon usage and the column profile of the active window as
+    // tab-separated tables (TfmTessaronUsage.cpp).
+    void ExportUsage1Click();
+    void ExportColumns1Click();
     // Imports an alignment file into a new untitled work window (an
     // alignment text, as opensAsText tells, opens there as Open opens it);
     // raises a TessaronError with the reason when it cannot. Returns the new

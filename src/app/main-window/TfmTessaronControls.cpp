@@ -248,6 +248,8 @@ void TfmTessaron::buildMenu() {
     item(file, "Closeall2", QStringLiteral("Close &all"), [this] { Closeall2Click(); });
     item(file, "Save1", QStringLiteral("&Save"), [this] { Save1Click(); });
     item(file, "ExportFasta1", QStringLiteral("Export as FASTA…"), [this] { ExportFasta1Click(); });
+    item(file, "ExportUsage1", QStringLiteral("Export codon usage…"), [this] { ExportUsage1Click(); });
+    item(file, "ExportColumns1", QStringLiteral("Export column profile…"), [this] { ExportColumns1Click(); });
     file->addSeparator();
     item(file, "Exit1", QStringLiteral("&Exit"), [this] { Exit1Click(); });
 

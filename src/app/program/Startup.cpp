@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <climits>
 #include <cstdio>
 
 namespace Startup {
@@ -90,6 +91,15 @@ std::optional<int> columnOf(const QString& text, int* count) {
     return std::nullopt;
 }
 
+// 1, 2 or 3 for the names of the usage labels in the Nodes list, 0 otherwise.
+int usageLabelOf(const QString& text) {
+    const QStringList names = TfmHyperCubo::usageLabelNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
 bool setBar(QScrollBar* bar, int value, const char* option, QString* error) {
     if (value < bar->minimum() || value > bar->maximum()) {
         *error = QStringLiteral("%1 %2 is out of range (%3 to %4)")
@@ -130,6 +140,10 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
     if (o.nodes) {
         if (o.nodes->compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
             main.Empty1Click();
+        } else if (const int usage = usageLabelOf(*o.nodes); usage > 0) {
+            main.cbProperties->setCurrentIndex(main.cbProperties->count() -
+                                               int(TfmHyperCubo::usageLabelNames().size()) + usage - 1);
+            main.cbPropertiesChange();
         } else {
             int count = 0;
             const std::optional<int> c = columnOf(*o.nodes, &count);
@@ -232,8 +246,13 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         w->edPosicion->setText(action.value);
         w->edPosicionEnter();
     } else if (a == QLatin1String("--view")) {
-        QRadioButton* views[3] = {w->rbVerTodos, w->rbSeleccion, w->rbColumna};
+        QRadioButton* views[4] = {w->rbVerTodos, w->rbSeleccion, w->rbColumna, w->rbUso};
         views[action.value.toInt()]->setChecked(true);
+    } else if (a == QLatin1String("--profile")) {
+        const int m = action.value.toInt();
+        if (m >= 0)
+            w->setProfileMeasure(ColumnProfile::Measure(m));
+        w->setShowProfile(m >= 0);
     } else if (a == QLatin1String("--neighbours")) {
         const int n = action.value.toInt();
         w->cbVecino1Bit->setChecked(n & 1);
@@ -285,6 +304,8 @@ int runHeadless(const CommandLineOptions& o) {
     // picture comes from the model's own canvas.
     fmTessaron->setAttribute(Qt::WA_DontShowOnScreen);
     fmTessaron->setUpdatesEnabled(false);
+    // A picture written to a file waits for the codon counts it shows.
+    TfmHyperCubo::profileWaitMilliseconds = INT_MAX;
     fmTessaron->showMaximizedOnScreen();
     QCoreApplication::processEvents();
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
@@ -315,6 +336,18 @@ int runHeadless(const CommandLineOptions& o) {
         } catch (const std::exception& e) {
             printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
             return 1;
+        }
+    }
+    const std::pair<const QString*, void (TfmHyperCubo::*)(const QString&)> tables[] = {
+        {&o.exportUsage, &TfmHyperCubo::exportUsage}, {&o.exportColumns, &TfmHyperCubo::exportColumns}};
+    for (const auto& [path, write] : tables) {
+        if (path->isEmpty())
+            continue;
+        try {
+            (w->*write)(QFileInfo(*path).absoluteFilePath());
+        } catch (const std::exception& e) {
+            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
+            return w->alignment.alignmentKind() == 0 ? 2 : 1;
         }
     }
     if (VectorFigure::kindOf(o.exportImage) != VectorFigure::Kind::None) {

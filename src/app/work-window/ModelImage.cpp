@@ -73,6 +73,8 @@ void ModelImage::mouseReleaseEvent(QMouseEvent* e) {
     if (wasDragging) {
         setCursor(Qt::ArrowCursor);
         Q_EMIT dragFinished();
+    } else if (b == Qt::LeftButton && m_stripArea.contains(e->position().toPoint())) {
+        Q_EMIT stripClicked(e->position().toPoint());
     } else if (b == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         Q_EMIT clicked();
     }
@@ -83,7 +85,9 @@ void ModelImage::wheelEvent(QWheelEvent* e) {
     m_wheelRest += e->angleDelta().y();
     const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
     m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0)
+    if (notches != 0 && m_stripArea.contains(e->position().toPoint()))
+        Q_EMIT stripWheel(e->position().toPoint(), notches);
+    else if (notches != 0)
         Q_EMIT wheelTurned(notches);
     e->accept();
 }

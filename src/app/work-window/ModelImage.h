@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 class Canvas;
@@ -21,6 +22,10 @@ public:
 
     bool dragging() const { return m_dragging; }
 
+    // The part of the picture the profile strip takes (empty without one):
+    // a click or the wheel there is the strip's.
+    void setStripArea(const QRect& r) { m_stripArea = r; }
+
 Q_SIGNALS:
     void mouseMoved(int x, int y);
     void clicked();
@@ -33,6 +38,8 @@ Q_SIGNALS:
     // Whole wheel notches, away from the user positive.
     void wheelTurned(int notches);
     void fitRequested();
+    void stripClicked(QPoint at);
+    void stripWheel(QPoint at, int notches);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -49,4 +56,5 @@ private:
     QPoint m_pressAt;
     bool m_dragging = false;
     int m_wheelRest = 0; // eighths of a degree not yet a whole notch
+    QRect m_stripArea;
 };

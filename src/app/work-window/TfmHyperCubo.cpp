@@ -36,6 +36,7 @@ TfmHyperCubo::TfmHyperCubo(QWidget* parent) : QMdiSubWindow(parent) {
 TfmHyperCubo::~TfmHyperCubo() {
     // Destruction starts: redraws and resizes do nothing from here on.
     closing = true;
+    profile.clear(); // no count calls back from here on
     // The shared bit-order window may still hold this window's hypercube.
     if (fmOrdenPorBits)
         fmOrdenPorBits->forgetCodons(&codons);
@@ -116,6 +117,7 @@ void TfmHyperCubo::pcCuboChange() {
 void TfmHyperCubo::ParseAlignment() {
     // The messages of this parse, with the choice to silence the rest.
     DataErrorMessages messages(dataErrorSink);
+    profile.clear(); // the counts of the old letters
     ParsedAlignment parsed = parseText([&messages](const DataError& e) { messages.report(e); });
     if (!parsed.linesBuilt) {
         alignment.reset();
@@ -234,6 +236,7 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
         cbNombresAlineacion->fitToNames({});
     }
     cbNombresAlineacion->showCurrentName(LineNamesHint);
+    profile.clear();
     alignment.reset();
     edPosicion->setText(QStringLiteral("0"));
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "alignment/AlignmentFile.h"
+#include "alignment/AlignmentProfile.h"
 #include "alignment/AlignmentState.h"
 #include "alignment/FixedList.h"
 #include "alignment/TextBytes.h"
 #include "app/widgets/LineSelector.h"
 #include "model/Hypercube.h"
 #include "model/TranslatedTable.h"
+#include "view/ProfileStrip.h"
 #include "view/SceneRenderer.h"
 
 #include <QMdiSubWindow>
@@ -34,6 +36,7 @@ class QRadioButton;
 class QScrollBar;
 class QTableView;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class TAntialiasedLine;
 
@@ -303,6 +306,50 @@ public:
     // the number of replacements.
     qsizetype replaceEveryOccurrence(const QString& what, const QString& with);
 
+    // --- codon usage and the column profile (TfmHyperCuboUsage.cpp) ----
+    // "Usa&ge" in the View group: every vertex marked by its codon's count.
+    QRadioButton* rbUso = nullptr;
+    // "&Profile" and its measure: the strip under the model.
+    QCheckBox* cbPerfil = nullptr;
+    QComboBox* cbMedida = nullptr;
+    // The counts of the alignment, made once per parse when first needed.
+    AlignmentProfile profile;
+    bool showProfile = false;
+    ColumnProfile::Measure profileMeasure = ColumnProfile::Measure::Entropy;
+    ProfileStrip::View profileView; // the columns the strip shows
+    // The node labels from the usage instead of the property: 0 none (the
+    // property), 1 count, 2 per thousand, 3 RSCU.
+    int usageLabel = 0;
+    // Their names in the main window's Nodes list, after the properties.
+    static QStringList usageLabelNames();
+    // The reading frame the codons are counted in.
+    int readingFrame() const { return 1; }
+    // The counts wait this long on the GUI thread before the picture is
+    // drawn without them and they come with progress.
+    static int profileWaitMilliseconds;
+    // Runs on the counting thread before it counts (tests hold it there).
+    static std::function<void()> profileGate;
+
+    void setShowProfile(bool on);
+    void setProfileMeasure(ColumnProfile::Measure m);
+    void setUsageLabel(int label);
+    // What the window reads a codon as: its code and its arrangement.
+    CodonReading reading() const;
+    // The counts, started when there are none; waits a little for them.
+    // nullptr while they are being made (or without an alignment).
+    const CodonTally* usageTally();
+    // The model's part of the picture: all of it, less the strip when shown.
+    QSize modelAreaSize() const;
+    // The two tables for scripts; raise an error naming the file, or saying
+    // that there is no alignment, when they cannot be written.
+    void exportUsage(const QString& path);
+    void exportColumns(const QString& path);
+    // A click on the strip goes to that column as typing its position would;
+    // the wheel over it zooms along the alignment.
+    void profileClick(QPoint at);
+    void profileWheel(QPoint at, int notches);
+    ProfileStrip profileStrip() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -313,11 +360,20 @@ private:
     void buildControls();
     void connectBitOrderButtons();
     void buildViewControls();
+    void buildUsageControls();
+    void drawUsageLegend(ModelSurface& surface);
+    void drawProfile(ModelSurface& surface);
+    std::array<float, 64> usageShares();
+    std::shared_ptr<const std::array<QString, 64>> usageTexts();
+    void profileCounted();
+    // The camera's view and origin for the model's part of the picture.
+    void placeCamera();
+    QTimer* m_profileProgress = nullptr; // redraws while the counts are made
     QWidget* buildAnalysisPanel();
     QWidget* buildModelArea();
     QWidget* buildTextPage();
     void applyLayout(int kind);
-    SceneOptions sceneOptions() const;
+    SceneOptions sceneOptions();
     void HighlightPass(SceneRenderer& renderer);
     QWidget* buildAminoPanel();
     void buildTextCommands();

@@ -65,6 +65,7 @@ void TfmHyperCubo::buildControls() {
     layout->addWidget(pcCubo);
     setWidget(m_content);
     buildViewControls();
+    buildUsageControls();
     buildTextCommands();
     showModelTab();
     connect(pcCubo, &QTabWidget::currentChanged, this, [this] { pcCuboChange(); });

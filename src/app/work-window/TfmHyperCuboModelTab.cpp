@@ -37,10 +37,12 @@ ViewMode TfmHyperCubo::viewMode() const {
         return ViewMode::Selected;
     if (rbColumna->isChecked())
         return ViewMode::Column;
+    if (rbUso && rbUso->isChecked())
+        return ViewMode::Usage;
     return ViewMode::All;
 }
 
-SceneOptions TfmHyperCubo::sceneOptions() const {
+SceneOptions TfmHyperCubo::sceneOptions() {
     SceneOptions o;
     o.nodeProperty = nodeProperty;
     o.edgeDisplay = edgeDisplay;
@@ -52,6 +54,9 @@ SceneOptions TfmHyperCubo::sceneOptions() const {
     o.twoBit = cbVecino2Bit->isChecked();
     o.mutations = cbMutaciones->isChecked();
     o.changed = changedVertices();
+    if (o.view == ViewMode::Usage)
+        o.usage = usageShares();
+    o.nodeTexts = usageTexts();
     return o;
 }
 
@@ -73,6 +78,10 @@ void TfmHyperCubo::drawScene(ModelSurface& surface) {
     SceneRenderer renderer(surface, codons, table(), *camera, style, options, &frequencies);
     renderer.drawPlainModel();
     HighlightPass(renderer);
+    if (options.view == ViewMode::Usage)
+        drawUsageLegend(surface);
+    if (showProfile)
+        drawProfile(surface);
 }
 
 void TfmHyperCubo::HighlightPass(SceneRenderer& r) {
@@ -119,7 +128,7 @@ void TfmHyperCubo::MarkColumnAminos(bool fix, SceneRenderer* r) {
 void TfmHyperCubo::sbObservadorChange() {
     if (!camera || !modelCanvas)
         return;
-    const int w = modelCanvas->width();
+    const int w = modelAreaSize().width();
     camera->SetObserver(2 * w, w + 8 * sbObservador->value());
     DrawModel();
 }
@@ -143,7 +152,7 @@ void TfmHyperCubo::sbFiChange() {
 void TfmHyperCubo::sbMoverIzqDerChange() {
     if (!camera || !modelCanvas)
         return;
-    const int w = modelCanvas->width(), h = modelCanvas->height();
+    const int w = modelAreaSize().width(), h = modelAreaSize().height();
     camera->SetOrigin({double(w / 2 + sbMoverIzqDer->value()),
                        double(h / 2 + sbMoverArrAba->value()), double(w / 2)});
     DrawModel();
@@ -153,12 +162,7 @@ void TfmHyperCubo::FormResize() {
     if (closing || !camera)
         return;
     CreateModelImage();
-    sbObservadorChange();
-    const int w = modelCanvas->width(), h = modelCanvas->height();
-    camera->SetViewSize(w, h);
-    camera->SetOrigin({double(w / 2), double(h / 2), double(w / 2)});
-    camera->SetBounds({-50, -50, -50}, {50, 50, 50});
-    sbMoverIzqDerChange();
+    placeCamera();
 }
 
 void TfmHyperCubo::SetProjection(bool perspective) {

@@ -64,7 +64,7 @@ void TfmHyperCubo::Fit() {
         boxes[size_t(v)] = box;
     }
     const ModelFit::Bars bars = ModelFit::fit(
-        *camera, codons, boxes, modelCanvas->size(), FitMargin,
+        *camera, codons, boxes, modelAreaSize(), FitMargin,
         {sbObservador->minimum(), sbObservador->maximum()},
         {sbMoverIzqDer->minimum(), sbMoverIzqDer->maximum()},
         {sbMoverArrAba->minimum(), sbMoverArrAba->maximum()});
