@@ -63,8 +63,11 @@ private Q_SLOTS:
         QVERIFY(!fmTessaron->firstShow);
         QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[0]"));
 
-        QCOMPARE(fmTessaron->cbProperties->count(), 14);
+        // The 14 properties, then the three labels of the codon usage.
+        QCOMPARE(fmTessaron->cbProperties->count(), 17);
         QCOMPARE(fmTessaron->cbProperties->itemText(7), QStringLiteral("Mass"));
+        QCOMPARE(fmTessaron->cbProperties->itemText(14), QStringLiteral("Usage count"));
+        QCOMPARE(fmTessaron->cbProperties->itemText(16), QStringLiteral("Usage RSCU"));
         QCOMPARE(fmTessaron->cbProperties->currentIndex(), 0);
         QCOMPARE(fmTessaron->cbEdgesProperties->count(), 14);
         QCOMPARE(fmTessaron->cbEdgesProperties->currentIndex(), -1);

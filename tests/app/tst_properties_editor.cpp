@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(fmPropiedades->table().columnCount(), 16);
         QCOMPARE(cell(14, 0), QStringLiteral("Preset before"));
         QCOMPARE(cell(15, 0), QStringLiteral("Preset before"));
-        QCOMPARE(fmTessaron->cbProperties->count(), 16);
+        QCOMPARE(fmTessaron->cbProperties->count(), 16 + 3); // and the usage labels
         QVERIFY(fmPropiedades->hasUnsavedChanges());
     }
 

@@ -209,7 +209,15 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     sl->addLayout(nav);
     h->addWidget(stepping);
 
-    auto* noise = new QGroupBox(QStringLiteral(" Noise "), pnAnalisis);
+    // The noise group stands in a column that has room below it (for the
+    // profile strip's switch) within the height of the tallest group.
+    auto* noiseColumn = new QWidget(pnAnalisis);
+    noiseColumn->setObjectName(QStringLiteral("pnRuido"));
+    auto* ncl = new QVBoxLayout(noiseColumn);
+    ncl->setContentsMargins(0, 0, 0, 0);
+    ncl->setSpacing(2);
+    auto* noise = new QGroupBox(QStringLiteral(" Noise "), noiseColumn);
+    ncl->addWidget(noise);
     noise->setFont(groupFont());
     noise->setToolTip(QStringLiteral("aa noise"));
     auto* nl = new QHBoxLayout(noise);
@@ -225,7 +233,7 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     nl->addWidget(lessThan);
     nl->addWidget(edRuido);
     nl->addWidget(percent);
-    h->addWidget(noise);
+    h->addWidget(noiseColumn);
 
     auto* neighbours = new QGroupBox(QStringLiteral(" Neighbours "), pnAnalisis);
     neighbours->setFont(groupFont());

@@ -5,7 +5,6 @@
 #include "app/work-window/TfmHyperCubo.h"
 
 #include "alignment/ProfileExport.h"
-#include "app/widgets/FlowLayout.h"
 #include "app/work-window/ModelImage.h"
 #include "model/GeneticCode.h"
 #include "model/NumberFormat.h"
@@ -18,8 +17,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFont>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -52,37 +51,48 @@ QString captionOf(Measure m, bool amino) {
 } // namespace
 
 void TfmHyperCubo::buildUsageControls() {
-    // "Usage" below "Column" in the View group.
+    // "Usage" below "Column" in the View group. The four rows take the
+    // height of three, so the panel keeps its height in a narrow window.
     QWidget* group = rbColumna->parentWidget();
     rbUso = new QRadioButton(QStringLiteral("Usa&ge"), group);
     rbUso->setObjectName(QStringLiteral("rbUso"));
     rbUso->setFont(rbColumna->font());
     rbUso->setToolTip(QStringLiteral("Every codon by how often the alignment uses it"));
-    if (auto* column = qobject_cast<QBoxLayout*>(group->layout()))
+    if (auto* column = qobject_cast<QBoxLayout*>(group->layout())) {
+        const int row = 3 * rbColumna->sizeHint().height() / 4;
         column->addWidget(rbUso);
+        for (QRadioButton* r : {rbVerTodos, rbSeleccion, rbColumna, rbUso}) r->setFixedHeight(row);
+    }
     connect(rbUso, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             cbVecino1BitClick();
     });
-
-    auto* box = new QGroupBox(QStringLiteral(" Profile "), pnAnalisis);
-    box->setFont(rbColumna->font());
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(4, 0, 4, 2);
-    l->setSpacing(1);
-    cbPerfil = new QCheckBox(QStringLiteral("&Profile"), box);
+    // The profile strip's switch and its measure below the noise group.
+    auto* strip = new QWidget(pnAnalisis);
+    strip->setObjectName(QStringLiteral("pnPerfil"));
+    auto* l = new QHBoxLayout(strip);
+    l->setContentsMargins(2, 0, 0, 0);
+    l->setSpacing(4);
+    cbPerfil = new QCheckBox(QStringLiteral("&Profile"), strip);
     cbPerfil->setObjectName(QStringLiteral("cbPerfil"));
     cbPerfil->setFont(rbColumna->font());
     cbPerfil->setToolTip(QStringLiteral("A strip under the model: a measure of every codon column"));
-    cbMedida = new QComboBox(box);
+    cbMedida = new QComboBox(strip);
     cbMedida->setObjectName(QStringLiteral("cbMedida"));
-    cbMedida->setFont(rbColumna->font());
+    QFont plain = rbColumna->font();
+    plain.setBold(false);
+    cbMedida->setFont(plain);
     cbMedida->addItems({QStringLiteral("Entropy"), QStringLiteral("Distinct"),
                         QStringLiteral("Distance"), QStringLiteral("Pairs")});
     cbMedida->setToolTip(QStringLiteral("What the strip shows of each column"));
+    cbMedida->setFixedHeight(std::max(cbMedida->minimumSizeHint().height(), 20));
     l->addWidget(cbPerfil);
-    l->addWidget(cbMedida);
-    pnAnalisis->layout()->addWidget(box);
+    l->addWidget(cbMedida, 1);
+    QWidget* noiseColumn = edRuido->parentWidget()->parentWidget();
+    if (auto* column = qobject_cast<QBoxLayout*>(noiseColumn->layout()))
+        column->addWidget(strip);
+    else
+        pnAnalisis->layout()->addWidget(strip);
     connect(cbPerfil, &QCheckBox::toggled, this, [this](bool on) { setShowProfile(on); });
     connect(cbMedida, &QComboBox::activated, this,
             [this](int i) { setProfileMeasure(Measure(i)); });
