@@ -20,7 +20,7 @@ int barHeight(double value, double scaleMax, int plotHeight) {
 
 } // namespace
 
-ProfileStrip::View ProfileStrip::zoom(View v, int columns, int anchor, int steps) {
+ProfileStrip::View ProfileStrip::zoom(View v, int columns, int anchor, double place, int steps) {
     if (columns <= 0)
         return {0, 0};
     if (v.count <= 0 || v.first < 0 || v.first + v.count > columns)
@@ -29,9 +29,15 @@ ProfileStrip::View ProfileStrip::zoom(View v, int columns, int anchor, int steps
     const double factor = std::pow(0.8, steps);
     const int count = std::clamp(int(std::lround(v.count * factor)), fewest, columns);
     anchor = std::clamp(anchor, v.first, v.first + v.count - 1);
-    const double place = v.count > 1 ? double(anchor - v.first) / (v.count - 1) : 0.5;
-    const int first = std::clamp(anchor - int(std::lround(place * (count - 1))), 0, columns - count);
+    place = std::clamp(place, 0.0, 1.0);
+    const int before = std::min(count - 1, int(std::floor(place * count)));
+    const int first = std::clamp(anchor - before, 0, columns - count);
     return {first, count};
+}
+
+double ProfileStrip::placeOf(QPoint at) const {
+    const QRect p = plot();
+    return p.width() > 0 ? std::clamp(double(at.x() - p.left()) / p.width(), 0.0, 1.0) : 0.5;
 }
 
 ProfileStrip::View ProfileStrip::follow(View v, int columns, int column) {

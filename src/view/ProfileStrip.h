@@ -25,9 +25,12 @@ public:
     };
     // The whole alignment.
     static View whole(int columns) { return {0, columns}; }
-    // Wheel steps over column `anchor` (positive: nearer); the anchor stays
-    // where it is on the strip. At least a few columns stay in view.
-    static View zoom(View v, int columns, int anchor, int steps);
+    // Wheel steps over column `anchor` (positive: nearer), which stands at
+    // `place` (0 left to 1 right) of the plot and stays there. At least a
+    // few columns stay in view.
+    static View zoom(View v, int columns, int anchor, double place, int steps);
+    // Where a point stands across the plot, 0 to 1.
+    double placeOf(QPoint p) const;
     // The view moved as little as it takes to show the column.
     static View follow(View v, int columns, int column);
     static constexpr int FewestColumns = 12;

@@ -118,6 +118,7 @@ void TfmHyperCubo::ParseAlignment() {
     // The messages of this parse, with the choice to silence the rest.
     DataErrorMessages messages(dataErrorSink);
     profile.clear(); // the counts of the old letters
+    profileView = {};
     ParsedAlignment parsed = parseText([&messages](const DataError& e) { messages.report(e); });
     if (!parsed.linesBuilt) {
         alignment.reset();

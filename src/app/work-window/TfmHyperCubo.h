@@ -317,6 +317,7 @@ public:
     bool showProfile = false;
     ColumnProfile::Measure profileMeasure = ColumnProfile::Measure::Entropy;
     ProfileStrip::View profileView; // the columns the strip shows
+    int profileMarked = -1;         // the column last marked; a new one is brought into view
     // The node labels from the usage instead of the property: 0 none (the
     // property), 1 count, 2 per thousand, 3 RSCU.
     int usageLabel = 0;
@@ -349,6 +350,8 @@ public:
     void profileClick(QPoint at);
     void profileWheel(QPoint at, int notches);
     ProfileStrip profileStrip() const;
+    // The display settings a redraw reads, the usage's marks and labels too.
+    SceneOptions sceneOptions();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -373,7 +376,6 @@ private:
     QWidget* buildModelArea();
     QWidget* buildTextPage();
     void applyLayout(int kind);
-    SceneOptions sceneOptions();
     void HighlightPass(SceneRenderer& renderer);
     QWidget* buildAminoPanel();
     void buildTextCommands();

@@ -297,8 +297,10 @@ void TfmHyperCubo::drawProfile(ModelSurface& s) {
         if (profileView.count <= 0 || profileView.first + profileView.count > columns)
             profileView = ProfileStrip::whole(columns);
         c.currentColumn = t->columnOfPosition(alignment.currentPosition());
-        if (c.currentColumn >= 0) {
+        if (c.currentColumn != profileMarked && c.currentColumn >= 0)
             profileView = ProfileStrip::follow(profileView, columns, c.currentColumn);
+        profileMarked = c.currentColumn;
+        if (c.currentColumn >= 0) {
             const double value = v.values[size_t(c.currentColumn)];
             c.currentText = QStringLiteral("position %1: %2")
                                 .arg(locale.toString(t->positionOf(c.currentColumn)),
@@ -330,9 +332,12 @@ void TfmHyperCubo::profileWheel(QPoint at, int notches) {
         return;
     const ProfileStrip strip = profileStrip();
     int anchor = strip.columnAt(at);
-    if (anchor < 0)
+    double place = strip.placeOf(at);
+    if (anchor < 0) {
         anchor = profileView.first + profileView.count / 2;
-    profileView = ProfileStrip::zoom(profileView, t->columnCount(), anchor, notches);
+        place = 0.5;
+    }
+    profileView = ProfileStrip::zoom(profileView, t->columnCount(), anchor, place, notches);
     DrawModel();
 }
 
