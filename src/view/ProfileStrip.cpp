@@ -27,7 +27,8 @@ ProfileStrip::View ProfileStrip::zoom(View v, int columns, int anchor, double pl
         v = whole(columns);
     const int fewest = std::min(FewestColumns, columns);
     const double factor = std::pow(0.8, steps);
-    const int count = std::clamp(int(std::lround(v.count * factor)), fewest, columns);
+    const double wanted = std::clamp(v.count * factor, 0.0, double(columns));
+    const int count = std::clamp(int(std::lround(wanted)), fewest, columns);
     anchor = std::clamp(anchor, v.first, v.first + v.count - 1);
     place = std::clamp(place, 0.0, 1.0);
     const int before = std::min(count - 1, int(std::floor(place * count)));

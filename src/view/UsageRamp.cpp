@@ -8,17 +8,12 @@
 
 namespace {
 
-// Nine colours at even steps of the ramp; between them it runs straight.
-constexpr std::array<std::array<int, 3>, 9> Stops = {{
-    {68, 1, 84},
-    {72, 40, 120},
-    {62, 73, 137},
-    {49, 104, 142},
-    {38, 130, 142},
-    {31, 158, 137},
-    {53, 183, 121},
-    {109, 205, 89},
-    {253, 231, 37},
+// Sixteen colours at even steps of the ramp; between them it runs straight.
+constexpr std::array<std::array<int, 3>, 16> Stops = {{
+    {68, 1, 84},    {72, 26, 108},  {71, 47, 125},  {65, 68, 135},
+    {57, 86, 140},  {49, 104, 142}, {42, 120, 142}, {35, 136, 142},
+    {31, 152, 139}, {34, 168, 132}, {53, 183, 121}, {84, 197, 104},
+    {122, 209, 81}, {165, 219, 54}, {210, 226, 27}, {253, 231, 37},
 }};
 
 constexpr Rgb TextColor = makeRgb(60, 60, 60);

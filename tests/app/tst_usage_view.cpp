@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(w->viewMode(), ViewMode::Usage);
         // GCU (10 times) is the top of the ramp, UUU (once) a tenth of it.
         QCOMPARE(usage.pixel(vertexPoint(w, QStringLiteral("GCU")) - QPoint(3, 0)), UsageRamp::color(1.0));
-        QCOMPARE(usage.pixel(vertexPoint(w, QStringLiteral("UUU")) - QPoint(3, 0)), UsageRamp::color(0.1));
+        QCOMPARE(usage.pixel(vertexPoint(w, QStringLiteral("UUU")) - QPoint(3, 0)), UsageRamp::color(double(0.1f))); // the share as the options hold it
         // UGG is not used: white inside its ring.
         QCOMPARE(usage.pixel(vertexPoint(w, QStringLiteral("UGG")) - QPoint(2, 0)) & 0xffffff, 0xffffffu);
         w->rbVerTodos->setChecked(true);
