@@ -105,6 +105,12 @@ private Q_SLOTS:
         QTest::newRow("genetic code NCBI skips") << QStringList{"--genetic-code", "7"} << false;
         QTest::newRow("genetic code by name") << QStringList{"--genetic-code", "Standard"} << false;
         QTest::newRow("genetic code without an id") << QStringList{"--genetic-code"} << false;
+        QTest::newRow("usage and profile") << QStringList{"--view", "usage", "--profile", "Pairs", "--profile", "none",
+                                                          "--export-usage", "u.tsv", "--export-columns", "c.tsv"}
+                                           << true;
+        QTest::newRow("bad measure") << QStringList{"--profile", "variance"} << false;
+        QTest::newRow("profile without a measure") << QStringList{"--profile"} << false;
+        QTest::newRow("usage without a file") << QStringList{"--export-usage"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -339,6 +345,36 @@ private Q_SLOTS:
         const QImage image = reader.read();
         QCOMPARE(image.size(), size);
         QCOMPARE(image.pixel(0, 0) & 0xffffff, 0xffffffu);
+    }
+
+    // The two tables and the pictures with the usage and the strip; a table
+    // of no alignment stops the run with status 2 and writes nothing.
+    void usageAndProfile() {
+        const QString fixture = QStringLiteral(TESSARON_FIXTURES "/lysozyme-codons.txt");
+        const QString usage = path(QStringLiteral("usage.tsv")), columns = path(QStringLiteral("columns.tsv"));
+        const QString png = path(QStringLiteral("usage.png")), svg = path(QStringLiteral("strip.svg"));
+        Run r = tessaron({"--genetic-code", "2", "--open", fixture, "--export-usage", usage, "--export-columns",
+                          columns, "--view", "usage", "--nodes", "usage rscu", "--profile", "distance",
+                          "--export-image", png, "--size", "600x400"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile u(usage), c(columns);
+        QVERIFY(u.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+        const QByteArrayList ul = u.readAll().split('\n');
+        QCOMPARE(ul.size(), 66);
+        QVERIFY(ul.contains("AGA\tt\t28\t30.769231\t0.560000\t2.240000")); // a stop under code 2
+        QCOMPARE(c.readAll().count('\n'), 131);
+        QCOMPARE(QImage(png).size(), QSize(600, 400));
+        r = tessaron({"--open", fixture, "--profile", "entropy", "--export-image", svg, "--size", "600x400"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile s(svg);
+        QVERIFY(s.open(QIODevice::ReadOnly));
+        QVERIFY(s.readAll().contains("Entropy of the codons (bits)"));
+
+        const QString none = path(QStringLiteral("none.tsv"));
+        r = tessaron({"--export-columns", none});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.contains(QLatin1String("no alignment")));
+        QVERIFY(!QFile::exists(none));
     }
 
     void anAlignmentAsAUserWouldStepThroughIt() {
