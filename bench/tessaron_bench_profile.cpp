@@ -15,7 +15,22 @@
 #include "model/Hypercube.h"
 #include "model/PropertyTable.h"
 
-#include <QCoreApplication>
+#include "app/main-window/TfmTessaron.h"
+#include "app/program/Startup.h"
+#include "app/work-window/TfmHyperCubo.h"
+#include "view/Canvas.h"
+#include "view/ModelSurface.h"
+#include "view/ProfileStrip.h"
+#include "view/TAntialiasedLine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -110,13 +125,151 @@ BENCHMARK(BM_ProfileUnderAnotherReading)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true);
 
+// ------------------------------------------------------------- the window
+
+constexpr int WindowLines = 10000;
+constexpr int WindowLetters = 300;
+bool formsCreated = false;
+
+// A work window holding 10,000 lines of 300 letters, maximised as start-up
+// shows it, in the Column view with frequencies (the step of the other
+// benchmark program).
+TfmHyperCubo* window() {
+    static TfmHyperCubo* w = [] {
+        static QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        Startup::createForms();
+        formsCreated = true;
+        fmTessaron->showMaximized();
+        QCoreApplication::processEvents();
+        fmTessaron->ApplicationIdle();
+        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
+        if (!w) return w;
+        w->reAlineacionUsuario->setPlainText(GeneratedAlignment(WindowLines, WindowLetters).text());
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        w->pcCubo->setCurrentWidget(w->tsCubo);
+        w->rbColumna->setChecked(true);
+        fmTessaron->Frequency1Click();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return w;
+}
+
+// One step to the next position in the Column view, the redraw included,
+// without the strip and with it (entropy), in one run so the two figures
+// are of the same machine's moment. The counts are made before the timing.
+void BM_ColumnStepWithStrip(benchmark::State& state) {
+    TfmHyperCubo* w = window();
+    if (!w || w->alignment.lineCount() != WindowLines) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    const bool strip = state.range(0) != 0;
+    w->setShowProfile(strip);
+    w->edPosicion->setText(QStringLiteral("1"));
+    w->edPosicionEnter();
+    if (strip && !w->profile.wait(600000)) {
+        state.SkipWithError("the counts did not come");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!w->alignment.canGoNext()) {
+            state.PauseTiming();
+            w->edPosicion->setText(QStringLiteral("1"));
+            w->edPosicionEnter();
+            state.ResumeTiming();
+        }
+        w->sbSiguienteClick();
+    }
+    const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
+    state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
+                   " letters, picture " + std::to_string(picture.width()) + "x" +
+                   std::to_string(picture.height()) + (strip ? ", strip shown" : ", no strip") +
+                   "; goal: the strip costs at most 0.2 ms more");
+    w->setShowProfile(false);
+}
+BENCHMARK(BM_ColumnStepWithStrip)
+    ->ArgName("strip")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// The strip alone (a part of the step above): its drawing on the window's
+// canvas at the current column.
+void BM_DrawStripOnly(benchmark::State& state) {
+    TfmHyperCubo* w = window();
+    if (!w || w->alignment.lineCount() != WindowLines) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    w->setShowProfile(true);
+    w->profile.wait(600000);
+    const CodonReading reading = w->reading();
+    const AlignmentProfile::Values& v = w->profile.values(reading, ColumnProfile::Measure::Entropy);
+    TAntialiasedLine lines;
+    CanvasSurface surface(*w->modelCanvas, lines);
+    ProfileStrip::Content c;
+    c.caption = QStringLiteral("Entropy of the codons (bits)");
+    c.values = v.values;
+    c.scaleMax = std::max(1.0, v.largest);
+    c.firstText = QStringLiteral("1");
+    c.lastText = QStringLiteral("298");
+    int column = 0;
+    for (auto _ : state) {
+        c.currentColumn = column;
+        c.currentText = QStringLiteral("position %1: %2").arg(3 * column + 1).arg(v.values[size_t(column)], 0, 'f', 2);
+        w->profileStrip().draw(surface, c);
+        column = (column + 1) % int(v.values.size());
+    }
+    w->modelCanvas->endText();
+    w->setShowProfile(false);
+    state.SetLabel("a part of the step: the strip's drawing alone");
+}
+BENCHMARK(BM_DrawStripOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
+// Switching from the All view to the Usage view: the click and the whole
+// redraw it makes (marks, legend, labels), the counts made once before.
+void BM_SwitchToUsageView(benchmark::State& state) {
+    TfmHyperCubo* w = window();
+    if (!w || w->alignment.lineCount() != WindowLines) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    w->rbVerTodos->setChecked(true);
+    w->rbUso->setChecked(true);
+    w->profile.wait(600000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->rbVerTodos->setChecked(true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->rbUso->setChecked(true);
+    }
+    w->rbColumna->setChecked(true);
+    state.SetLabel("10000 lines x 300 letters; goal 5 ms");
+}
+BENCHMARK(BM_SwitchToUsageView)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (formsCreated) Startup::destroyForms();
     return 0;
 }
