@@ -6,13 +6,14 @@
 #include <chrono>
 #include <system_error>
 
-AlignmentProfile::~AlignmentProfile() { clear(); }
+AlignmentProfile::~AlignmentProfile() {
+    clear();
+}
 
 void AlignmentProfile::clear() {
     if (m_job) {
         m_job->control.cancel.store(true);
-        if (m_job->thread.joinable())
-            m_job->thread.join();
+        if (m_job->thread.joinable()) m_job->thread.join();
         m_job.reset();
     }
     m_measuresReading.reset();
@@ -23,25 +24,22 @@ void AlignmentProfile::clear() {
 }
 
 void AlignmentProfile::run(Job& job) {
-    if (job.beforeCounting)
-        job.beforeCounting();
-    CodonTally t = CodonTally::count(job.lines, job.kind, job.frame, job.positionCount, &job.control);
+    if (job.beforeCounting) job.beforeCounting();
+    CodonTally t =
+        CodonTally::count(job.lines, job.kind, job.frame, job.positionCount, &job.control);
     {
         const std::lock_guard<std::mutex> lock(job.mutex);
-        if (!t.cancelled())
-            job.result = std::move(t);
+        if (!t.cancelled()) job.result = std::move(t);
         job.done = true;
     }
     job.doneChanged.notify_all();
-    if (job.result && job.onDone && !job.control.cancel.load())
-        job.onDone();
+    if (job.result && job.onDone && !job.control.cancel.load()) job.onDone();
 }
 
 void AlignmentProfile::request(const AlignmentState& alignment, int frame,
                                std::function<void()> onDone, std::function<void()> beforeCounting) {
     const int kind = alignment.alignmentKind();
-    if (m_job && m_job->kind == kind && (kind == 2 || m_job->frame == frame))
-        return;
+    if (m_job && m_job->kind == kind && (kind == 2 || m_job->frame == frame)) return;
     clear();
     auto job = std::make_unique<Job>();
     job->lines = alignment.lineSequences(); // shares the letters, which the store keeps
@@ -61,32 +59,28 @@ void AlignmentProfile::request(const AlignmentState& alignment, int frame,
 }
 
 bool AlignmentProfile::ready() const {
-    if (!m_job)
-        return false;
+    if (!m_job) return false;
     const std::lock_guard<std::mutex> lock(m_job->mutex);
     return m_job->result.has_value();
 }
 
 bool AlignmentProfile::wait(int ms) {
-    if (!m_job)
-        return false;
+    if (!m_job) return false;
     std::unique_lock<std::mutex> lock(m_job->mutex);
-    m_job->doneChanged.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_job->done; });
+    m_job->doneChanged.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return m_job->done; });
     return m_job->result.has_value();
 }
 
 double AlignmentProfile::progress() const {
-    if (!m_job)
-        return 0;
-    if (ready())
-        return 1;
+    if (!m_job) return 0;
+    if (ready()) return 1;
     const qint64 total = m_job->control.total.load();
     return total > 0 ? double(m_job->control.done.load()) / double(total) : 0;
 }
 
 const CodonTally* AlignmentProfile::tally() const {
-    if (!m_job)
-        return nullptr;
+    if (!m_job) return nullptr;
     const std::lock_guard<std::mutex> lock(m_job->mutex);
     // Once there, the result is never written again.
     return m_job->result ? &*m_job->result : nullptr;
@@ -118,20 +112,17 @@ const std::vector<UsageRow>& AlignmentProfile::usage(const CodonReading& reading
 }
 
 const AlignmentProfile::Values& AlignmentProfile::values(const CodonReading& reading,
-                                                          ColumnProfile::Measure m) {
+                                                         ColumnProfile::Measure m) {
     const std::vector<ColumnMeasures>& all = measures(reading);
-    if (m_valuesMeasure == int(m) && m_values.values.size() == all.size())
-        return m_values;
+    if (m_valuesMeasure == int(m) && m_values.values.size() == all.size()) return m_values;
     m_values = Values();
     m_values.values.reserve(all.size());
-    if (m == ColumnProfile::Measure::Pairs)
-        m_values.stacked.reserve(all.size());
+    if (m == ColumnProfile::Measure::Pairs) m_values.stacked.reserve(all.size());
     for (const ColumnMeasures& c : all) {
         double other = 0;
         const double v = ColumnProfile::value(c, m, &other);
         m_values.values.push_back(float(v));
-        if (m == ColumnProfile::Measure::Pairs)
-            m_values.stacked.push_back(float(other));
+        if (m == ColumnProfile::Measure::Pairs) m_values.stacked.push_back(float(other));
         m_values.largest = std::max(m_values.largest, v + other);
     }
     m_valuesMeasure = int(m);

@@ -21,7 +21,9 @@ const CodonTables& codonTables() {
         t.l0.fill(64);
         t.l1.fill(64);
         t.l2.fill(64);
-        const char* bases[4] = {"Uu" "Tt", "Cc", "Aa", "Gg"};
+        const char* bases[4] = {"Uu"
+                                "Tt",
+                                "Cc", "Aa", "Gg"};
         for (int b = 0; b < 4; ++b)
             for (const char* c = bases[b]; *c; ++c) {
                 const auto i = size_t(quint8(*c));
@@ -57,8 +59,7 @@ struct Tile {
     std::vector<CodonTally::Entry> entries;
 };
 
-template <bool Codons>
-void countTile(Tile& tile, const std::vector<QByteArray>& lines, int frame) {
+template <bool Codons> void countTile(Tile& tile, const std::vector<QByteArray>& lines, int frame) {
     constexpr int Symbols = Codons ? 64 : CodonTally::AminoSymbols;
     constexpr int Slots = Symbols + 1; // the last: not counted
     constexpr int Width = Codons ? 3 : 1;
@@ -101,13 +102,11 @@ void runTasks(int count, int threads, const std::function<void(int)>& task) {
     std::atomic<bool> failed{false};
     auto worker = [&] {
         for (int t; (t = next.fetch_add(1)) < count;) {
-            if (failed.load())
-                return;
+            if (failed.load()) return;
             try {
                 task(t);
             } catch (...) {
-                if (!failed.exchange(true))
-                    failure = std::current_exception();
+                if (!failed.exchange(true)) failure = std::current_exception();
             }
         }
     };
@@ -121,8 +120,7 @@ void runTasks(int count, int threads, const std::function<void(int)>& task) {
     }
     worker();
     for (std::thread& t : pool) t.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -137,7 +135,8 @@ CodonTally CodonTally::count(const std::vector<QByteArray>& lines, int kind, int
     const int width = codons ? 3 : 1;
     const int offset = codons ? t.m_frame - 1 : 0;
     // Every line must hold the letters of every column, whatever the caller says.
-    for (const QByteArray& line : lines) positionCount = int(std::min<qsizetype>(positionCount, line.size()));
+    for (const QByteArray& line : lines)
+        positionCount = int(std::min<qsizetype>(positionCount, line.size()));
     int columns = 0;
     if (!lines.empty() && positionCount - offset >= width)
         columns = (positionCount - offset - width) / width + 1;
@@ -161,11 +160,9 @@ CodonTally CodonTally::count(const std::vector<QByteArray>& lines, int kind, int
             tile.firstLine = int(qint64(t.m_lines) * k / chunks);
             tile.lines = int(qint64(t.m_lines) * (k + 1) / chunks) - tile.firstLine;
         }
-    if (control)
-        control->total.store(work);
+    if (control) control->total.store(work);
     runTasks(int(tiles.size()), threads, [&](int i) {
-        if (control && control->cancel.load(std::memory_order_relaxed))
-            return;
+        if (control && control->cancel.load(std::memory_order_relaxed)) return;
         Tile& tile = tiles[size_t(i)];
         if (codons)
             countTile<true>(tile, lines, t.m_frame);
@@ -220,11 +217,11 @@ CodonTally CodonTally::count(const std::vector<QByteArray>& lines, int kind, int
     const qsizetype tailStart = qsizetype(offset) + qsizetype(width) * columns;
     for (const QByteArray& line : lines) {
         const auto* d = reinterpret_cast<const quint8*>(line.constData());
-        for (qsizetype p = std::max<qsizetype>(tailStart, offset); p + width <= line.size(); p += width) {
+        for (qsizetype p = std::max<qsizetype>(tailStart, offset); p + width <= line.size();
+             p += width) {
             const unsigned k = codons ? unsigned(ct.l0[d[p]] | ct.l1[d[p + 1]] | ct.l2[d[p + 2]])
                                       : unsigned(at[d[p]]);
-            if (k < unsigned(symbols))
-                ++t.m_usage[k];
+            if (k < unsigned(symbols)) ++t.m_usage[k];
         }
     }
     return t;
@@ -239,29 +236,27 @@ qint64 CodonTally::totalUsage() const {
 int CodonTally::columnOfPosition(int position) const {
     const int width = m_kind == 2 ? 1 : 3;
     const int first = m_kind == 2 ? 1 : m_frame;
-    if (position < first)
-        return -1;
+    if (position < first) return -1;
     const int c = (position - first) / width;
     return c < columnCount() ? c : -1;
 }
 
 QString CodonTally::codonText(int codon) {
     static const char bases[] = "UCAG";
-    if (codon < 0 || codon >= 64)
-        return QString();
+    if (codon < 0 || codon >= 64) return QString();
     const char text[3] = {bases[(codon >> 4) & 3], bases[(codon >> 2) & 3], bases[codon & 3]};
     return QString::fromLatin1(text, 3);
 }
 
 QString CodonTally::symbolText(int symbol) const {
     if (m_kind == 2)
-        return symbol >= 0 && symbol < AminoSymbols ? QString(QChar(AminoLetters[symbol])) : QString();
+        return symbol >= 0 && symbol < AminoSymbols ? QString(QChar(AminoLetters[symbol]))
+                                                    : QString();
     return codonText(symbol);
 }
 
 int CodonTally::codonSymbol(QStringView codon) {
-    if (codon.size() != 3)
-        return -1;
+    if (codon.size() != 3) return -1;
     const CodonTables& ct = codonTables();
     unsigned k = 0;
     const std::array<quint8, 256>* tables[3] = {&ct.l0, &ct.l1, &ct.l2};
@@ -274,8 +269,7 @@ int CodonTally::codonSymbol(QStringView codon) {
 
 int CodonTally::aminoSymbol(QChar letter) {
     const char16_t c = letter.unicode();
-    if (c >= 256)
-        return -1;
+    if (c >= 256) return -1;
     const int s = aminoTable()[c];
     return s < AminoSymbols ? s : -1;
 }

@@ -10,7 +10,8 @@ namespace {
 
 int aminoClassOf(QChar letter) {
     const char* at = std::strchr(CodonTally::AminoLetters, letter.toLatin1());
-    return at && letter.unicode() != 0 ? int(at - CodonTally::AminoLetters) : CodonTally::AminoSymbols - 1;
+    return at && letter.unicode() != 0 ? int(at - CodonTally::AminoLetters)
+                                       : CodonTally::AminoSymbols - 1;
 }
 
 void readAminos(CodonReading& r, const GeneticCode& code) {
@@ -31,19 +32,21 @@ std::array<quint8, 64> vertexLabels() {
 // The built-in arrangement: A = 00, G = 01, U = 10, C = 11, first base first.
 quint8 builtInLabel(int symbol) {
     static const quint8 bits[4] = {2, 3, 0, 1}; // U C A G
-    return quint8((bits[(symbol >> 4) & 3] << 4) | (bits[(symbol >> 2) & 3] << 2) | bits[symbol & 3]);
+    return quint8((bits[(symbol >> 4) & 3] << 4) | (bits[(symbol >> 2) & 3] << 2) |
+                  bits[symbol & 3]);
 }
 
 double entropyOf(std::span<const CodonTally::Entry> entries, int n) {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     double sum = 0; // of c log2 c
     for (const CodonTally::Entry& e : entries) sum += double(e.count) * std::log2(double(e.count));
     const double h = std::log2(double(n)) - sum / n;
     return h > 0 ? h : 0; // one symbol: exactly 0, not a rounding below it
 }
 
-qint64 pairsOf(qint64 n) { return n * (n - 1) / 2; }
+qint64 pairsOf(qint64 n) {
+    return n * (n - 1) / 2;
+}
 
 } // namespace
 
@@ -85,19 +88,17 @@ ColumnMeasures measure(const CodonTally& tally, int column, const CodonReading& 
     }
     m.distinct = int(entries.size());
     m.entropy = entropyOf(entries, m.counted);
-    if (tally.kind() == 2)
-        return m;
+    if (tally.kind() == 2) return m;
 
     std::array<qint64, CodonTally::AminoSymbols> perAmino{};
-    qint64 sameCodon = 0; // pairs of lines with the same codon
+    qint64 sameCodon = 0;         // pairs of lines with the same codon
     std::array<qint64, 6> ones{}; // lines whose codon's label has bit b set
     for (const CodonTally::Entry& e : entries) {
         perAmino[reading.aminoClass[e.symbol]] += e.count;
         sameCodon += pairsOf(e.count);
         const unsigned label = reading.label[e.symbol];
         for (int b = 0; b < 6; ++b)
-            if (label & (1u << b))
-                ones[size_t(b)] += e.count;
+            if (label & (1u << b)) ones[size_t(b)] += e.count;
     }
     qint64 sameAmino = 0;
     for (qint64 n : perAmino)
@@ -139,16 +140,16 @@ QString measureName(Measure m) {
 
 int measureFromName(const QString& name) {
     for (int m = 0; m <= int(Measure::Pairs); ++m)
-        if (name.compare(measureName(Measure(m)), Qt::CaseInsensitive) == 0)
-            return m;
+        if (name.compare(measureName(Measure(m)), Qt::CaseInsensitive) == 0) return m;
     return -1;
 }
 
-bool codonMeasure(Measure m) { return m == Measure::Distance || m == Measure::Pairs; }
+bool codonMeasure(Measure m) {
+    return m == Measure::Distance || m == Measure::Pairs;
+}
 
 double value(const ColumnMeasures& c, Measure m, double* other) {
-    if (other)
-        *other = 0;
+    if (other) *other = 0;
     switch (m) {
     case Measure::Entropy:
         return c.entropy;
@@ -158,10 +159,8 @@ double value(const ColumnMeasures& c, Measure m, double* other) {
         return c.meanDistance;
     case Measure::Pairs: {
         const qint64 all = c.pairs();
-        if (all == 0)
-            return 0;
-        if (other)
-            *other = double(c.nonsynonymous) / double(all);
+        if (all == 0) return 0;
+        if (other) *other = double(c.nonsynonymous) / double(all);
         return double(c.synonymous) / double(all);
     }
     }

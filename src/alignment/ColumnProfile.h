@@ -33,9 +33,9 @@ struct CodonReading {
 // The numbers of one column of a codon alignment, or of an amino-acid one.
 struct ColumnMeasures {
     int position = 0;
-    int counted = 0;   // lines with a whole codon (a letter) there
-    int distinct = 0;  // distinct codons (letters)
-    int top = -1;      // the most frequent symbol, the first in line order among equals; -1 none
+    int counted = 0;  // lines with a whole codon (a letter) there
+    int distinct = 0; // distinct codons (letters)
+    int top = -1;     // the most frequent symbol, the first in line order among equals; -1 none
     int topCount = 0;
     double entropy = 0; // bits, of the symbols' frequencies
     // Codon alignments only, under the reading:

@@ -5,9 +5,15 @@
 
 namespace {
 
-void add(QByteArray& out, qint64 n) { out += QByteArray::number(n); }
-void add(QByteArray& out, double v) { out += QByteArray::number(v, 'f', 6); }
-void add(QByteArray& out, const QString& s) { out += s.toLatin1(); }
+void add(QByteArray& out, qint64 n) {
+    out += QByteArray::number(n);
+}
+void add(QByteArray& out, double v) {
+    out += QByteArray::number(v, 'f', 6);
+}
+void add(QByteArray& out, const QString& s) {
+    out += s.toLatin1();
+}
 
 template <typename First, typename... Rest>
 void row(QByteArray& out, const First& first, const Rest&... rest) {

@@ -13,18 +13,15 @@ constexpr int Margin = 6;
 constexpr int ScaleWidth = 40; // room for the scale's numbers left of the plot
 
 int barHeight(double value, double scaleMax, int plotHeight) {
-    if (!(value > 0) || !(scaleMax > 0))
-        return 0;
+    if (!(value > 0) || !(scaleMax > 0)) return 0;
     return std::clamp(int(std::lround(value / scaleMax * plotHeight)), 1, plotHeight);
 }
 
 } // namespace
 
 ProfileStrip::View ProfileStrip::zoom(View v, int columns, int anchor, double place, int steps) {
-    if (columns <= 0)
-        return {0, 0};
-    if (v.count <= 0 || v.first < 0 || v.first + v.count > columns)
-        v = whole(columns);
+    if (columns <= 0) return {0, 0};
+    if (v.count <= 0 || v.first < 0 || v.first + v.count > columns) v = whole(columns);
     const int fewest = std::min(FewestColumns, columns);
     const double factor = std::pow(0.8, steps);
     const double wanted = std::clamp(v.count * factor, 0.0, double(columns));
@@ -42,8 +39,7 @@ double ProfileStrip::placeOf(QPoint at) const {
 }
 
 ProfileStrip::View ProfileStrip::follow(View v, int columns, int column) {
-    if (v.count <= 0 || v.count > columns)
-        return whole(columns);
+    if (v.count <= 0 || v.count > columns) return whole(columns);
     if (column < v.first)
         v.first = std::max(0, column);
     else if (column >= v.first + v.count)
@@ -55,9 +51,13 @@ int ProfileStrip::heightFor(QSize picture) {
     return std::clamp(picture.height() / 5, std::min(64, picture.height() / 2), 120);
 }
 
-ModelFont ProfileStrip::captionFont() { return makeModelFont(QStringLiteral("Arial"), 12, true, false, TextColor); }
+ModelFont ProfileStrip::captionFont() {
+    return makeModelFont(QStringLiteral("Arial"), 12, true, false, TextColor);
+}
 
-ModelFont ProfileStrip::textFont() { return makeModelFont(QStringLiteral("Arial"), 11, false, false, TextColor); }
+ModelFont ProfileStrip::textFont() {
+    return makeModelFont(QStringLiteral("Arial"), 11, false, false, TextColor);
+}
 
 QRect ProfileStrip::plot() const {
     const int top = m_band.top() + 22;
@@ -68,8 +68,7 @@ QRect ProfileStrip::plot() const {
 
 std::pair<int, int> ProfileStrip::columnSpan(int column) const {
     const QRect p = plot();
-    if (m_view.count <= 0)
-        return {p.left(), p.left()};
+    if (m_view.count <= 0) return {p.left(), p.left()};
     const auto x = [&](int c) {
         return p.left() + int(qint64(c - m_view.first) * p.width() / m_view.count);
     };
@@ -96,7 +95,8 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
     s.setFont(captionFont());
     s.TextOut(m_band.left() + Margin, m_band.top() + 4, c.caption);
     if (!c.currentText.isEmpty())
-        s.TextOut(m_band.right() - Margin - s.TextWidth(c.currentText), m_band.top() + 4, c.currentText);
+        s.TextOut(m_band.right() - Margin - s.TextWidth(c.currentText), m_band.top() + 4,
+                  c.currentText);
 
     s.setFont(textFont());
     const int textHeight = s.TextHeight(QStringLiteral("0"));
@@ -106,7 +106,8 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
             const int w = std::min(200, p.width() / 2);
             const QRect bar(p.left() + (p.width() - w) / 2, y + textHeight + 4, w, 6);
             s.FillRect(bar, RuleColor);
-            s.FillRect(QRect(bar.left(), bar.top(), int(bar.width() * std::clamp(c.progress, 0.0, 1.0)), bar.height()),
+            s.FillRect(QRect(bar.left(), bar.top(),
+                             int(bar.width() * std::clamp(c.progress, 0.0, 1.0)), bar.height()),
                        BarColor);
         }
         s.TextOut(p.left() + (p.width() - s.TextWidth(c.notice)) / 2, y, c.notice);
@@ -117,7 +118,8 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
     // The scale: its top and 0.
     const QString top = QString::number(c.scaleMax, 'g', 3);
     s.TextOut(p.left() - 4 - s.TextWidth(top), p.top() - 2, top);
-    s.TextOut(p.left() - 4 - s.TextWidth(QStringLiteral("0")), p.bottom() - textHeight + 2, QStringLiteral("0"));
+    s.TextOut(p.left() - 4 - s.TextWidth(QStringLiteral("0")), p.bottom() - textHeight + 2,
+              QStringLiteral("0"));
     // The positions of the first and last column shown.
     s.TextOut(p.left(), p.bottom() + 2, c.firstText);
     s.TextOut(p.right() + 1 - s.TextWidth(c.lastText), p.bottom() + 2, c.lastText);
@@ -131,8 +133,7 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
     const bool stacked = c.stacked.size() == c.values.size();
     auto bar = [&](int left, int right, double a, double b) {
         const int ha = barHeight(a, c.scaleMax, h);
-        if (ha > 0)
-            s.FillRect(QRect(left, p.bottom() + 1 - ha, right - left, ha), BarColor);
+        if (ha > 0) s.FillRect(QRect(left, p.bottom() + 1 - ha, right - left, ha), BarColor);
         if (stacked) {
             const int hb = std::min(barHeight(a + b, c.scaleMax, h) - ha, h - ha);
             if (hb > 0)
@@ -142,8 +143,7 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
     if (count <= p.width()) {
         for (int col = first; col < first + count; ++col) {
             auto [left, right] = columnSpan(col);
-            if (right - left > 3)
-                --right;
+            if (right - left > 3) --right;
             bar(left, right, c.values[size_t(col)], stacked ? c.stacked[size_t(col)] : 0.0);
         }
     } else {
@@ -168,7 +168,8 @@ void ProfileStrip::draw(ModelSurface& s, const Content& c) const {
         const auto [left, right] = columnSpan(c.currentColumn);
         const int x = (left + right - 1) / 2;
         s.FillRect(QRect(x - 1, p.top(), 2, p.height()), MarkerColor);
-        for (int k = 0; k < 4; ++k) s.FillRect(QRect(x - 4 + k, p.top() - 5 + k, 8 - 2 * k, 1), MarkerColor);
+        for (int k = 0; k < 4; ++k)
+            s.FillRect(QRect(x - 4 + k, p.top() - 5 + k, 8 - 2 * k, 1), MarkerColor);
     }
     s.setBrushStyle(ModelSurface::BrushStyle::Solid);
 }

@@ -44,17 +44,17 @@ public:
 
     // What one drawing shows.
     struct Content {
-        QString caption;             // "Entropy of the codons (bits)"
+        QString caption;               // "Entropy of the codons (bits)"
         std::span<const float> values; // one per column
         // A second value per column stacked on the first (pairs), or empty.
         std::span<const float> stacked;
-        double scaleMax = 1;          // the top of the plot
-        int currentColumn = -1;       // marked; -1 none
-        QString currentText;          // "position 4: 2.32"
+        double scaleMax = 1;    // the top of the plot
+        int currentColumn = -1; // marked; -1 none
+        QString currentText;    // "position 4: 2.32"
         // The positions of the first and last column shown, as written below the plot.
         QString firstText, lastText;
-        QString notice;               // instead of bars ("Counting codons ... 40 %", or why none)
-        double progress = -1;         // 0 to 1 with the notice: a bar of that length
+        QString notice;       // instead of bars ("Counting codons ... 40 %", or why none)
+        double progress = -1; // 0 to 1 with the notice: a bar of that length
     };
 
     explicit ProfileStrip(QRect band, View view) : m_band(band), m_view(view) {}

@@ -10,10 +10,22 @@ namespace {
 
 // Sixteen colours at even steps of the ramp; between them it runs straight.
 constexpr std::array<std::array<int, 3>, 16> Stops = {{
-    {68, 1, 84},    {72, 26, 108},  {71, 47, 125},  {65, 68, 135},
-    {57, 86, 140},  {49, 104, 142}, {42, 120, 142}, {35, 136, 142},
-    {31, 152, 139}, {34, 168, 132}, {53, 183, 121}, {84, 197, 104},
-    {122, 209, 81}, {165, 219, 54}, {210, 226, 27}, {253, 231, 37},
+    {68, 1, 84},
+    {72, 26, 108},
+    {71, 47, 125},
+    {65, 68, 135},
+    {57, 86, 140},
+    {49, 104, 142},
+    {42, 120, 142},
+    {35, 136, 142},
+    {31, 152, 139},
+    {34, 168, 132},
+    {53, 183, 121},
+    {84, 197, 104},
+    {122, 209, 81},
+    {165, 219, 54},
+    {210, 226, 27},
+    {253, 231, 37},
 }};
 
 constexpr Rgb TextColor = makeRgb(60, 60, 60);
@@ -23,14 +35,14 @@ constexpr Rgb TextColor = makeRgb(60, 60, 60);
 namespace UsageRamp {
 
 Rgb color(double t) {
-    if (!(t > 0))
-        t = 0; // NaN too
+    if (!(t > 0)) t = 0; // NaN too
     t = std::min(t, 1.0) * double(Stops.size() - 1);
     const int i = std::min(int(t), int(Stops.size()) - 2);
     const double f = t - i;
     int c[3];
     for (int k = 0; k < 3; ++k)
-        c[k] = int(std::lround(Stops[size_t(i)][size_t(k)] * (1 - f) + Stops[size_t(i) + 1][size_t(k)] * f));
+        c[k] = int(std::lround(Stops[size_t(i)][size_t(k)] * (1 - f) +
+                               Stops[size_t(i) + 1][size_t(k)] * f));
     return makeRgb(c[0], c[1], c[2]);
 }
 
@@ -66,9 +78,13 @@ UsageLegend::UsageLegend(QString caption, QString low, QString high, QString unu
     : m_caption(std::move(caption)), m_low(std::move(low)), m_high(std::move(high)),
       m_unused(std::move(unused)) {}
 
-ModelFont UsageLegend::captionFont() { return makeModelFont(QStringLiteral("Arial"), 13, true, false, TextColor); }
+ModelFont UsageLegend::captionFont() {
+    return makeModelFont(QStringLiteral("Arial"), 13, true, false, TextColor);
+}
 
-ModelFont UsageLegend::textFont() { return makeModelFont(QStringLiteral("Arial"), 12, false, false, TextColor); }
+ModelFont UsageLegend::textFont() {
+    return makeModelFont(QStringLiteral("Arial"), 12, false, false, TextColor);
+}
 
 QRect UsageLegend::draw(ModelSurface& s, QPoint at) const {
     const int x = at.x(), y = at.y();
@@ -81,7 +97,8 @@ QRect UsageLegend::draw(ModelSurface& s, QPoint at) const {
     // The ramp, one column of pixels a step, in a thin frame.
     const int rampTop = y + captionHeight + 3;
     for (int i = 0; i < RampWidth; ++i)
-        s.FillRect(QRect(x + i, rampTop, 1, RampHeight), UsageRamp::color(double(i) / (RampWidth - 1)));
+        s.FillRect(QRect(x + i, rampTop, 1, RampHeight),
+                   UsageRamp::color(double(i) / (RampWidth - 1)));
     s.setPenColor(UsageRamp::RimColor);
     s.setPenWidth(1);
     s.MoveTo(x - 1, rampTop - 1);

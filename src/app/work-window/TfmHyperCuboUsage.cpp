@@ -17,8 +17,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFont>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -64,8 +64,7 @@ void TfmHyperCubo::buildUsageControls() {
         for (QRadioButton* r : {rbVerTodos, rbSeleccion, rbColumna, rbUso}) r->setFixedHeight(row);
     }
     connect(rbUso, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            cbVecino1BitClick();
+        if (on) cbVecino1BitClick();
     });
     // The profile strip's switch and its measure below the noise group.
     auto* strip = new QWidget(pnAnalisis);
@@ -76,7 +75,8 @@ void TfmHyperCubo::buildUsageControls() {
     cbPerfil = new QCheckBox(QStringLiteral("&Profile"), strip);
     cbPerfil->setObjectName(QStringLiteral("cbPerfil"));
     cbPerfil->setFont(rbColumna->font());
-    cbPerfil->setToolTip(QStringLiteral("A strip under the model: a measure of every codon column"));
+    cbPerfil->setToolTip(
+        QStringLiteral("A strip under the model: a measure of every codon column"));
     cbMedida = new QComboBox(strip);
     cbMedida->setObjectName(QStringLiteral("cbMedida"));
     QFont plain = rbColumna->font();
@@ -112,26 +112,28 @@ void TfmHyperCubo::buildUsageControls() {
 
 // ------------------------------------------------------------ the counts
 
-CodonReading TfmHyperCubo::reading() const { return CodonReading::of(code(), codons); }
+CodonReading TfmHyperCubo::reading() const {
+    return CodonReading::of(code(), codons);
+}
 
 const CodonTally* TfmHyperCubo::usageTally() {
-    if (alignment.alignmentKind() == 0 || alignment.lineCount() == 0)
-        return nullptr;
+    if (alignment.alignmentKind() == 0 || alignment.lineCount() == 0) return nullptr;
     if (!profile.requested()) {
         profile.request(
             alignment, readingFrame(),
-            [this] { QMetaObject::invokeMethod(this, [this] { profileCounted(); }, Qt::QueuedConnection); },
+            [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { profileCounted(); }, Qt::QueuedConnection);
+            },
             profileGate);
         // A count that takes longer than a moment comes with progress.
-        if (!profile.wait(profileWaitMilliseconds))
-            m_profileProgress->start();
+        if (!profile.wait(profileWaitMilliseconds)) m_profileProgress->start();
     }
     return profile.tally();
 }
 
 void TfmHyperCubo::profileCounted() {
-    if (!m_profileProgress->isActive())
-        return; // drawn with the counts already
+    if (!m_profileProgress->isActive()) return; // drawn with the counts already
     m_profileProgress->stop();
     DrawModel();
 }
@@ -140,41 +142,34 @@ std::array<float, 64> TfmHyperCubo::usageShares() {
     std::array<float, 64> shares;
     shares.fill(-1);
     const CodonTally* t = usageTally();
-    if (!t)
-        return shares;
+    if (!t) return shares;
     const CodonReading r = reading();
     qint64 largest = 0;
     for (int s = 0; s < t->symbolCount(); ++s) largest = std::max(largest, t->usage(s));
     for (int v = 0; v < 64; ++v) {
         const int s = CodonTally::codonSymbol(codons[size_t(v)].name());
-        if (s < 0)
-            continue;
+        if (s < 0) continue;
         const int symbol = t->kind() == 2 ? CodonTally::aminoSymbol(r.amino[size_t(s)]) : s;
         const qint64 n = symbol < 0 ? 0 : t->usage(symbol);
-        if (n > 0)
-            shares[size_t(v)] = float(double(n) / double(largest));
+        if (n > 0) shares[size_t(v)] = float(double(n) / double(largest));
     }
     return shares;
 }
 
 std::shared_ptr<const std::array<QString, 64>> TfmHyperCubo::usageTexts() {
-    if (usageLabel == 0)
-        return nullptr;
+    if (usageLabel == 0) return nullptr;
     auto texts = std::make_shared<std::array<QString, 64>>();
     texts->fill(QStringLiteral(" "));
     const CodonTally* t = usageTally();
-    if (!t)
-        return texts;
+    if (!t) return texts;
     const CodonReading r = reading();
     const std::vector<UsageRow>& rows = profile.usage(r);
     const QLocale locale;
     for (int v = 0; v < 64; ++v) {
         const int s = CodonTally::codonSymbol(codons[size_t(v)].name());
-        if (s < 0)
-            continue;
+        if (s < 0) continue;
         const int row = t->kind() == 2 ? CodonTally::aminoSymbol(r.amino[size_t(s)]) : s;
-        if (row < 0 || size_t(row) >= rows.size())
-            continue;
+        if (row < 0 || size_t(row) >= rows.size()) continue;
         const UsageRow& u = rows[size_t(row)];
         QString& text = (*texts)[size_t(v)];
         if (usageLabel == 1)
@@ -188,7 +183,8 @@ std::shared_ptr<const std::array<QString, 64>> TfmHyperCubo::usageTexts() {
 }
 
 QStringList TfmHyperCubo::usageLabelNames() {
-    return {QStringLiteral("Usage count"), QStringLiteral("Usage per thousand"), QStringLiteral("Usage RSCU")};
+    return {QStringLiteral("Usage count"), QStringLiteral("Usage per thousand"),
+            QStringLiteral("Usage RSCU")};
 }
 
 void TfmHyperCubo::setUsageLabel(int label) {
@@ -226,11 +222,9 @@ void TfmHyperCubo::drawUsageLegend(ModelSurface& s) {
 // ------------------------------------------------------------ the strip
 
 QSize TfmHyperCubo::modelAreaSize() const {
-    if (!modelCanvas)
-        return {};
+    if (!modelCanvas) return {};
     QSize size = modelCanvas->size();
-    if (showProfile)
-        size.setHeight(std::max(1, size.height() - ProfileStrip::heightFor(size)));
+    if (showProfile) size.setHeight(std::max(1, size.height() - ProfileStrip::heightFor(size)));
     return size;
 }
 
@@ -240,8 +234,7 @@ ProfileStrip TfmHyperCubo::profileStrip() const {
 }
 
 void TfmHyperCubo::placeCamera() {
-    if (!camera || !modelCanvas)
-        return;
+    if (!camera || !modelCanvas) return;
     // As a resize does: the zoom first, then the view, then the shifts.
     modelImage->setStripArea(showProfile ? ProfileStrip::bandOf(modelCanvas->size()) : QRect());
     sbObservadorChange();
@@ -263,8 +256,7 @@ void TfmHyperCubo::setShowProfile(bool on) {
 
 void TfmHyperCubo::setProfileMeasure(ColumnProfile::Measure m) {
     profileMeasure = m;
-    if (cbMedida->currentIndex() != int(m))
-        cbMedida->setCurrentIndex(int(m));
+    if (cbMedida->currentIndex() != int(m)) cbMedida->setCurrentIndex(int(m));
     DrawModel();
 }
 
@@ -277,9 +269,9 @@ void TfmHyperCubo::drawProfile(ModelSurface& s) {
     if (!t) {
         c.notice = alignment.alignmentKind() == 0
                        ? QStringLiteral("No alignment")
-                       : QStringLiteral("Counting codons ... %1 %").arg(int(std::lround(100 * profile.progress())));
-        if (alignment.alignmentKind() != 0)
-            c.progress = profile.progress();
+                       : QStringLiteral("Counting codons ... %1 %")
+                             .arg(int(std::lround(100 * profile.progress())));
+        if (alignment.alignmentKind() != 0) c.progress = profile.progress();
         profileStrip().draw(s, c);
         return;
     }
@@ -317,19 +309,16 @@ void TfmHyperCubo::drawProfile(ModelSurface& s) {
 
 void TfmHyperCubo::profileClick(QPoint at) {
     const CodonTally* t = usageTally();
-    if (!t || !showProfile)
-        return;
+    if (!t || !showProfile) return;
     const int column = profileStrip().columnAt(at);
-    if (column < 0 || column >= t->columnCount())
-        return;
+    if (column < 0 || column >= t->columnCount()) return;
     edPosicion->setText(QString::number(t->positionOf(column)));
     edPosicionEnter();
 }
 
 void TfmHyperCubo::profileWheel(QPoint at, int notches) {
     const CodonTally* t = usageTally();
-    if (!t || !showProfile || t->columnCount() == 0)
-        return;
+    if (!t || !showProfile || t->columnCount() == 0) return;
     const ProfileStrip strip = profileStrip();
     int anchor = strip.columnAt(at);
     double place = strip.placeOf(at);
@@ -357,8 +346,7 @@ void TfmHyperCubo::exportUsage(const QString& path) {
     usageTally();
     profile.wait(INT_MAX);
     const CodonTally* t = profile.tally();
-    if (!t)
-        throw TessaronError(QStringLiteral("The window holds no alignment to count"));
+    if (!t) throw TessaronError(QStringLiteral("The window holds no alignment to count"));
     writeTable(path, ProfileExport::usageTable(*t, reading()));
 }
 
@@ -366,7 +354,6 @@ void TfmHyperCubo::exportColumns(const QString& path) {
     usageTally();
     profile.wait(INT_MAX);
     const CodonTally* t = profile.tally();
-    if (!t)
-        throw TessaronError(QStringLiteral("The window holds no alignment to count"));
+    if (!t) throw TessaronError(QStringLiteral("The window holds no alignment to count"));
     writeTable(path, ProfileExport::columnTable(*t, reading()));
 }
