@@ -21,9 +21,8 @@ const CodonTables& codonTables() {
         t.l0.fill(64);
         t.l1.fill(64);
         t.l2.fill(64);
-        const char* bases[4] = {"Uu"
-                                "Tt",
-                                "Cc", "Aa", "Gg"};
+        // T reads as U, as the genetic codes read it.
+        const char* bases[4] = {"UuTt", "Cc", "Aa", "Gg"};
         for (int b = 0; b < 4; ++b)
             for (const char* c = bases[b]; *c; ++c) {
                 const auto i = size_t(quint8(*c));
