@@ -27,13 +27,20 @@ void AlignmentProfile::run(Job& job) {
     if (job.beforeCounting) job.beforeCounting();
     CodonTally t =
         CodonTally::count(job.lines, job.kind, job.frame, job.positionCount, &job.control);
+    bool counted = false;
     {
         const std::lock_guard<std::mutex> lock(job.mutex);
-        if (!t.cancelled()) job.result = std::move(t);
+        counted = !t.cancelled();
+        if (counted) job.result = std::move(t);
+    }
+    // The call comes before the count is done for wait(): whoever waited
+    // for it finds the call made.
+    if (counted && job.onDone && !job.control.cancel.load()) job.onDone();
+    {
+        const std::lock_guard<std::mutex> lock(job.mutex);
         job.done = true;
     }
     job.doneChanged.notify_all();
-    if (job.result && job.onDone && !job.control.cancel.load()) job.onDone();
 }
 
 void AlignmentProfile::request(const AlignmentState& alignment, int frame,

@@ -30,8 +30,9 @@ public:
 
     // Starts counting the state's alignment in the frame unless that is
     // counted or being counted already. `onDone` is called on the counting
-    // thread once the counts are there (never after clear() or destruction
-    // has returned); `beforeCounting`, when given, runs on that thread first.
+    // thread once the counts are there and before wait() sees them done
+    // (never after clear() or destruction has returned); `beforeCounting`,
+    // when given, runs on that thread first.
     void request(const AlignmentState& alignment, int frame, std::function<void()> onDone = {},
                  std::function<void()> beforeCounting = {});
 

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 
@@ -77,6 +78,9 @@ class TestUsageView : public QObject {
 
 private Q_SLOTS:
     void init() {
+        // The counts are waited for whole, however slow the machine; the
+        // test of the count off the GUI thread says otherwise.
+        TfmHyperCubo::profileWaitMilliseconds = INT_MAX;
         f = std::make_unique<AppFixture>();
         w = f->window();
         QVERIFY(w);
