@@ -270,7 +270,7 @@ QByteArray pack(QByteArrayView plain, Kind kind) {
     switch (kind) {
     case Kind::Gzip: {
         const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> c(
-            libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+            libdeflate_alloc_compressor(1), libdeflate_free_compressor);
         if (!c)
             throw std::bad_alloc();
         out.resize(qsizetype(libdeflate_gzip_compress_bound(c.get(), n)));
@@ -291,7 +291,7 @@ QByteArray pack(QByteArrayView plain, Kind kind) {
     case Kind::Xz: {
         out.resize(qsizetype(lzma_stream_buffer_bound(n)));
         size_t written = 0;
-        if (lzma_easy_buffer_encode(3, LZMA_CHECK_CRC64, nullptr,
+        if (lzma_easy_buffer_encode(1, LZMA_CHECK_CRC64, nullptr,
                                     reinterpret_cast<const uint8_t*>(plain.data()), n,
                                     reinterpret_cast<uint8_t*>(out.data()), &written,
                                     size_t(out.size())) != LZMA_OK)
