@@ -53,8 +53,15 @@ bool hasResidues(QByteArrayView l) {
 struct Sequence {
     QByteArray name;
     std::string residues;
-    qint64 line = 0; // where its name stands
+    qint64 line = 0;   // where its name stands
+    qint64 digits = 0; // digits among its letters, which are no residues
 };
+
+// The residues of a line, counting the digits left out.
+void appendCounting(Sequence& s, QByteArrayView line) {
+    appendResidues(s.residues, line);
+    s.digits += std::count_if(line.begin(), line.end(), Bytes::digit);
+}
 
 struct Failure {
     qint64 line = 0;
@@ -98,7 +105,7 @@ public:
                 continue;
             if (i % m_header.sequences == 0 && complete(out))
                 return extra();
-            appendResidues(out[size_t(i % m_header.sequences)].residues, *l);
+            appendCounting(out[size_t(i % m_header.sequences)], *l);
             ++i;
         }
         return finished(lengths(out));
@@ -123,7 +130,7 @@ public:
                 const QByteArray* more = nextLine();
                 if (!more)
                     break;
-                appendResidues(s.residues, *more);
+                appendCounting(s, *more);
             }
             if (qint64(s.residues.size()) != m_header.letters)
                 return {wrongLength(s)};
@@ -163,7 +170,7 @@ private:
             rest = Bytes::wordEnd(l, 0);
             s.name = l.left(rest);
         }
-        appendResidues(s.residues, Bytes::mid(l, rest));
+        appendCounting(s, Bytes::mid(l, rest));
         return s;
     }
 
@@ -221,12 +228,16 @@ private:
     }
 
     Failure wrongLength(const Sequence& s) const {
-        return Failure{s.line, QStringLiteral("sequence \"%1\" has %2 letters where the header on "
-                                              "line %3 announces %4")
-                                   .arg(QString::fromUtf8(s.name))
-                                   .arg(s.residues.size())
-                                   .arg(m_headerLine)
-                                   .arg(m_header.letters)};
+        QString what = QStringLiteral("sequence \"%1\" has %2 letters where the header on line %3 "
+                                      "announces %4")
+                           .arg(QString::fromUtf8(s.name))
+                           .arg(s.residues.size())
+                           .arg(m_headerLine)
+                           .arg(m_header.letters);
+        // PHYLIP's discrete characters (0 and 1) are no nucleotides or amino acids.
+        if (qint64(s.residues.size()) < m_header.letters && s.digits >= m_header.letters)
+            what += QStringLiteral("; its digits are no residues (discrete characters are not read)");
+        return Failure{s.line, what};
     }
 
     std::optional<Failure> lengths(const std::vector<Sequence>& out) const {

@@ -413,6 +413,10 @@ private Q_SLOTS:
         QTest::newRow("PHYLIP: an indented line after a whole sequence") << "PHYLIP"
             << QByteArray("2 4 S\nalpha     ACGT\n  ACGT\nbeta      ACGT\n")
             << "line 3: this line begins with a blank, so it goes on with sequence \"alpha\", which has its 4 letters already";
+        QTest::newRow("PHYLIP: discrete characters") << "PHYLIP"
+            << QByteArray("2 6\nAlpha     110110\nBeta      110000\n")
+            << "line 2: sequence \"Alpha\" has 0 letters where the header on line 1 announces 6; its digits are "
+               "no residues (discrete characters are not read)";
         QTest::newRow("PHYLIP: no header") << "PHYLIP"
             << QByteArray("a ACGT\n") << "line 1: the header should give the number of sequences and of letters, both from 1";
         QTest::newRow("Clustal: names out of order") << "Clustal"
