@@ -68,12 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A message for the person; nothing else may escape.
     }
     QString whole, inParts;
+    bool nothingRead = false; // no residues, or every line too short for the parser
     try {
         MemoryLines lines(bytes);
         AlignmentConverter converter(options);
         FormatReaders::readFasta(lines, converter);
-        whole = QString::fromUtf8(
-            converter.finish(QStringLiteral("input"), QStringLiteral("FASTA")).text);
+        const ConvertedAlignment c = converter.finish(QStringLiteral("input"), QStringLiteral("FASTA"));
+        whole = QString::fromUtf8(c.text);
+        nothingRead = c.tooShort.size() == c.sequences;
     } catch (const FormatError&) {
     }
     if (!whole.isEmpty()) {
@@ -83,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       bytes, QStringLiteral("input"), options, 1 + int(last % 5))
                                       .converted.text);
         } catch (const TessaronError&) {
-            // its sequences hold no residues: the one reader's text holds no line either
-            if (whole.count(QLatin1Char('\n')) != 3)
+            // its sequences hold no residues, or none the parser reads: so
+            // it is for the one reader's text too
+            if (!nothingRead)
                 fail("the parts find no residues where the one reader does");
             inParts = whole;
         }
