@@ -79,8 +79,10 @@ bool OutputFile::commit() {
     if (!m_file)
         return false;
     // commit() does not notice when the last buffered bytes fail to reach
-    // the disk and would put the cut file in place of the old one: flush first.
-    const bool flushed = !m_failed && m_file->flush() && m_file->error() == QFileDevice::NoError;
+    // the disk and would put the cut file in place of the old one: flush
+    // first. (The error state is not asked: opening a pipe to append leaves
+    // a failed seek there, which matters to nobody.)
+    const bool flushed = !m_failed && m_file->flush();
     auto* save = dynamic_cast<QSaveFile*>(m_file.get());
     if (!flushed) {
         fail();

@@ -42,7 +42,7 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
         throw TessaronError(cannot);
     OutputFile file(path);
     if (!file.open())
-        throw TessaronError(cannot + QStringLiteral(": ") + file.errorString());
+        throw FileError(cannot + QStringLiteral(": ") + file.errorString(), path, file.errorString());
     bool painted = false;
     if (kind == Kind::Svg) {
         QSvgGenerator svg;
@@ -64,8 +64,8 @@ void write(const QString& path, QSize size, const std::function<void(ModelSurfac
     }
     // A figure that was not painted whole leaves an older file as it was.
     if (!painted || !file.commit())
-        throw TessaronError(file.errorString().isEmpty() ? cannot
-                                                         : cannot + QStringLiteral(": ") + file.errorString());
+        throw FileError(file.errorString().isEmpty() ? cannot : cannot + QStringLiteral(": ") + file.errorString(),
+                        path, file.errorString());
 }
 
 } // namespace VectorFigure

@@ -12,10 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -541,6 +542,174 @@ private Q_SLOTS:
         QVERIFY(r.code != 0 && r.code != -1 && r.code != -2);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         QVERIFY(r.err.startsWith(QLatin1String("tessaron: ")));
+    }
+
+    // ------------------------------------------------------------ mistakes never pass quietly
+
+    // A value the field would correct is refused, naming the option, and
+    // nothing is written; the values at the edges are taken.
+    void valuesTheFieldWouldCorrectAreRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says"); // empty: taken
+        QTest::newRow("position a word") << QStringList{"--position", "abc"} << "'abc' for --position";
+        QTest::newRow("position negative") << QStringList{"--position", "-1"} << "'-1' for --position";
+        QTest::newRow("position zero") << QStringList{"--position", "0"} << "'0' for --position";
+        QTest::newRow("position past the end")
+            << QStringList{"--position", "8"} << "--position 8 is past the end (the alignment's positions are 1 to 7)";
+        QTest::newRow("last position") << QStringList{"--position", "7"} << "";
+        QTest::newRow("noise a word") << QStringList{"--noise", "abc"} << "'abc' for --noise";
+        QTest::newRow("noise NaN") << QStringList{"--noise", "NaN"} << "'NaN' for --noise";
+        QTest::newRow("noise too large for a number") << QStringList{"--noise", "1e999"} << "'1e999' for --noise";
+        QTest::newRow("noise negative") << QStringList{"--noise", "-1"} << "'-1' for --noise";
+        QTest::newRow("noise above 100") << QStringList{"--noise", "100.5"} << "'100.5' for --noise";
+        QTest::newRow("noise 0") << QStringList{"--noise", "0"} << "";
+        QTest::newRow("noise 100") << QStringList{"--noise", "1e2"} << "";
+    }
+    void valuesTheFieldWouldCorrectAreRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        const QString saved = path(QStringLiteral("corrected.txt"));
+        QFile::remove(saved);
+        const Run r = tessaron(QStringList{"--open", alignment("Begin CODE\nA AUGGCUAAA\nEnd\n")} + args +
+                               QStringList{"--save-text", saved});
+        if (says.isEmpty()) {
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            return;
+        }
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(says), qPrintable(r.err));
+        QVERIFY(!QFile::exists(saved));
+    }
+
+    // A result that would write over an input, or over another result, is
+    // refused before anything is written: the workbooks of a first start included.
+    void resultsThatWouldWriteOverAFileAreRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("picture over the alignment")
+            << QStringList{"--open", "in.txt", "--export-image", "in.txt"} << "--export-image in.txt would write over the file given to --open";
+        QTest::newRow("the same file by another name")
+            << QStringList{"--open", "in.txt", "--save-text", "./sub/../in.txt"} << "would write over the file given to --open";
+        QTest::newRow("through a link") << QStringList{"--open", "in.txt", "--export-fasta", "link.txt"}
+                                        << "--export-fasta link.txt would write over";
+        QTest::newRow("over the imported file")
+            << QStringList{"--import", "in.fasta", "--save-text", "in.fasta"} << "given to --import";
+        QTest::newRow("two results into a new file")
+            << QStringList{"--open", "in.txt", "--save-text", "out.txt", "--export-image", "sub/../out.txt"}
+            << "--export-image and --save-text both write to out.txt";
+    }
+    void resultsThatWouldWriteOverAFileAreRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        const QByteArray text = "Begin CODE\nA AUGGCU\nEnd\n";
+        for (const char* name : {"in.txt", "in.fasta"}) {
+            QFile f(folder.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("in.txt")), folder.filePath(QStringLiteral("link.txt"))));
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::System);
+        const Run r = runIn(folder.path(), args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(says), qPrintable(r.err));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), before);
+        for (const char* name : {"in.txt", "in.fasta"}) {
+            QFile f(folder.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), text);
+        }
+    }
+
+    // Every kind of result that cannot be written says why, in the system's words.
+    void aFailedWriteGivesTheSystemsReason_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("text") << QStringList{"--save-text", "full"} << "the alignment text";
+        QTest::newRow("FASTA") << QStringList{"--export-fasta", "full"} << "the FASTA file";
+        QTest::newRow("bitmap") << QStringList{"--export-image", "full"} << "the picture";
+        QTest::newRow("PNG") << QStringList{"--export-image", "full.png"} << "the picture";
+        QTest::newRow("SVG") << QStringList{"--export-image", "full.svg"} << "the picture";
+        QTest::newRow("PDF") << QStringList{"--export-image", "full.pdf"} << "the picture";
+    }
+    void aFailedWriteGivesTheSystemsReason() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, what);
+        // Links to the full device: the name gives the kind of result.
+        const QString link = path(args[1]);
+        QFile::remove(link);
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
+        args[1] = link;
+        const Run r = tessaron(QStringList{"--open", alignment("Begin CODE\nA AUGGCU\nEnd\n")} + args);
+        QCOMPARE(r.code, 1);
+        const QString expected = QStringLiteral("tessaron: cannot write %1 to '%2': %3")
+                                     .arg(what, link, QString::fromLocal8Bit(strerror(ENOSPC)));
+        // The last line (libpng says "Write Error" on its own before).
+        QVERIFY2(r.err.trimmed().split(QLatin1Char('\n')).last() == expected, qPrintable(r.err));
+    }
+
+    // A reader of the standard output that went away is told of, with
+    // status 1, whatever was to be written there; not a silent end by SIGPIPE.
+    void aClosedStandardOutputIsTold_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("picture") << QStringList{"--export-image", "/dev/stdout"};
+        QTest::newRow("figure") << QStringList{"--export-image", "stdout.svg"};
+        QTest::newRow("text") << QStringList{"--save-text", "/dev/stdout"};
+        QTest::newRow("help") << QStringList{"--help"};
+    }
+    void aClosedStandardOutputIsTold() {
+        QFETCH(QStringList, args);
+        if (args.size() > 1 && args[1] == QLatin1String("stdout.svg")) {
+            args[1] = path(args[1]);
+            QFile::remove(args[1]);
+            QVERIFY(QFile::link(QStringLiteral("/dev/stdout"), args[1]));
+        }
+        // The program's standard output is a pipe whose reader is closed before it starts.
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        ::close(ends[0]);
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        const int writeEnd = ends[1];
+        p.setChildProcessModifier([writeEnd] {
+            ::dup2(writeEnd, STDOUT_FILENO);
+            ::signal(SIGPIPE, SIG_DFL); // as a shell starts it
+        });
+        p.start(QStringLiteral(TESSARON_EXE),
+                QStringList{"--open", alignment("Begin CODE\nA AUGGCU\nEnd\n")} + args);
+        const bool finished = p.waitForFinished(120000);
+        ::close(writeEnd);
+        QVERIFY(finished);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()).trimmed(),
+                 QStringLiteral("tessaron: standard output was closed"));
+    }
+
+    // A data error about a line whose name holds a NUL is printed whole.
+    void aDataErrorIsPrintedWhole() {
+        const QString file = alignment(QByteArray("Begin CODE\nA\0B AUGxGCU\nEnd\n", 26));
+        const Run r = tessaron({"--open", file, "--save-text", path(QStringLiteral("nul.txt"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("in A") + QChar(0) +
+                                QStringLiteral("B was ignored. It represents lose of data.")),
+                 qPrintable(r.err));
+    }
+
+    // Without a display, options that ask for no result say that a result option is missing.
+    void optionsWithoutAResultSaySo() {
+        const QString file = alignment("Begin AMINO\nA KE\nB EE\nEnd\n");
+        const Run r = tessaron({"--open", file, "--bit-order", "1"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(QLatin1String("tessaron: a result option is missing")) &&
+                     r.err.contains(QLatin1String("--bit-order")) && r.err.contains(QLatin1String("--save-text")) &&
+                     !r.err.contains(QLatin1String("display could")),
+                 qPrintable(r.err));
     }
 
     // ------------------------------------------------------------ bit order

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,10 +94,22 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::stat("/dev/full", &st), 0);
         QVERIFY(S_ISCHR(st.st_mode));
+        // With nothing to write, a device takes it.
+        OutputFile empty(QStringLiteral("/dev/null"));
+        QVERIFY(empty.open());
+        QVERIFY2(empty.commit(), qPrintable(empty.errorString()));
     }
 
     // A pipe gets the bytes and stays a pipe; nothing is made beside it.
+    // Nothing to write is no failure either (it once was: opening a pipe to
+    // append leaves a failed seek behind).
+    void aPipeIsWrittenToNotReplaced_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("some bytes") << QByteArray("through the pipe");
+        QTest::newRow("nothing") << QByteArray();
+    }
     void aPipeIsWrittenToNotReplaced() {
+        QFETCH(QByteArray, content);
         const QString pipe = path(QStringLiteral("pipe.txt"));
         const QByteArray name = QFile::encodeName(pipe);
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
@@ -106,12 +119,12 @@ private Q_SLOTS:
         QVERIFY(reader >= 0);
         OutputFile out(pipe);
         QVERIFY(out.open());
-        QVERIFY(out.write("through the pipe"));
-        QVERIFY(out.commit());
+        QVERIFY(out.write(content));
+        QVERIFY2(out.commit(), qPrintable(out.errorString()));
         char buffer[64] = {};
         const ssize_t n = ::read(reader, buffer, sizeof buffer);
         ::close(reader);
-        QCOMPARE(QByteArray(buffer, int(n)), QByteArray("through the pipe"));
+        QCOMPARE(QByteArray(buffer, int(std::max<ssize_t>(n, 0))), content);
         struct stat st {};
         QCOMPARE(::stat(name.constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));

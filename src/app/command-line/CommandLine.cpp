@@ -3,8 +3,10 @@
 #include "app/command-line/CommandLineBitOrder.h"
 #include "alignment/ColumnProfile.h"
 #include "model/GeneticCode.h"
+#include "model/NumberFormat.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 bool CommandLineOptions::anyWorkspaceOption() const {
     return arrangement || layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
@@ -278,7 +280,12 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                 return missing();
             if (v.size() > 7)
                 return bad(QStringLiteral("at most 7 characters, as the position field takes"));
-            o.actions.push_back({a, v});
+            // What the field would correct (a word, a sign, zero) is refused
+            // here; a position past the end is refused once the alignment is read.
+            const std::optional<int> n = integer(v);
+            if (!n || *n < 1)
+                return bad(QStringLiteral("a position from 1"));
+            o.actions.push_back({a, QString::number(*n)});
         } else if (a == QLatin1String("--view")) {
             if (!needValue())
                 return missing();
@@ -307,6 +314,11 @@ CommandLineParse parseCommandLine(const QStringList& args) {
                 return missing();
             if (v.size() > 5)
                 return bad(QStringLiteral("at most 5 characters, as the noise field takes"));
+            // The field would make a word 2.5, drop a minus sign and lower
+            // anything above 100: here such a value is refused.
+            const std::optional<double> percent = NumberFormat::parse(v);
+            if (!percent || !std::isfinite(*percent) || *percent < 0 || *percent > 100)
+                return bad(QStringLiteral("a percentage from 0 to 100"));
             o.actions.push_back({a, v});
         } else if (a == QLatin1String("--fix") || a == QLatin1String("--to-column") ||
                    a == QLatin1String("--to-line") || a == QLatin1String("--fit")) {

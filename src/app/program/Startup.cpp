@@ -5,6 +5,7 @@
 #include "alignment/AlignmentFile.h"
 #include "app/command-line/CommandLine.h"
 #include "app/command-line/CommandLineBitOrder.h"
+#include "app/command-line/CommandLineFiles.h"
 #include "app/dialogs/TfmAcercaDe.h"
 #include "app/dialogs/TfmColoresCubo.h"
 #include "app/dialogs/TfmFormato.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 
 namespace Startup {
@@ -72,9 +74,20 @@ void destroyForms() {
 
 namespace {
 
-void printLine(FILE* to, const QString& text) {
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), to);
-    std::fflush(to);
+// The whole text, a NUL in a line name included; false when it could not be written.
+bool printLine(FILE* to, const QString& text) {
+    const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size());
+    return std::fflush(to) == 0 && written;
+}
+
+void printError(const QString& message) { printLine(stderr, QStringLiteral("tessaron: ") + message); }
+
+// The message of a result that could not be written, with the system's reason.
+QString writeFailure(const QString& what, const QString& path, const std::exception& e) {
+    if (const auto* f = dynamic_cast<const FileError*>(&e))
+        return CommandLineFiles::writeFailure(what, path, f->reason());
+    return QString::fromUtf8(e.what());
 }
 
 // A column named by its index or its heading.
@@ -243,6 +256,22 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         w->cbNombresAlineacion->setCurrentIndex(line - 1);
         w->cbNombresAlineacionChange();
     } else if (a == QLatin1String("--position")) {
+        // The field would put a position past the end back to the last one.
+        const int last = w->alignment.lastValidPosition();
+        if (w->alignment.alignmentKind() == 0 || last < 1) {
+            const int kind = w->alignment.alignmentKind();
+            *error = QStringLiteral("--position %1: ").arg(action.value) +
+                     (kind == 0   ? QStringLiteral("the window holds no alignment")
+                      : kind == 1 ? QStringLiteral("the shortest line of the alignment holds no whole codon")
+                                  : QStringLiteral("the shortest line of the alignment holds no letter"));
+            return false;
+        }
+        if (action.value.toInt() > last) {
+            *error = QStringLiteral("--position %1 is past the end (the alignment's positions are 1 to %2)")
+                         .arg(action.value)
+                         .arg(last);
+            return false;
+        }
         w->edPosicion->setText(action.value);
         w->edPosicionEnter();
     } else if (a == QLatin1String("--view")) {
@@ -318,7 +347,7 @@ int runHeadless(const CommandLineOptions& o) {
     fmTessaron->ApplicationIdle();
     QString error;
     if (!applyOptions(o, *fmTessaron, &error)) {
-        printLine(stderr, QStringLiteral("tessaron: ") + error);
+        printError(error);
         return 2;
     }
     QCoreApplication::processEvents();
@@ -326,7 +355,7 @@ int runHeadless(const CommandLineOptions& o) {
         try {
             fmTessaron->saveWorkWindowAs(w, QFileInfo(o.saveText).absoluteFilePath());
         } catch (const std::exception& e) {
-            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
+            printError(writeFailure(QStringLiteral("the alignment text"), o.saveText, e));
             return 1;
         }
     }
@@ -334,7 +363,7 @@ int runHeadless(const CommandLineOptions& o) {
         try {
             fmTessaron->exportFasta(w, QFileInfo(o.exportFasta).absoluteFilePath());
         } catch (const std::exception& e) {
-            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
+            printError(writeFailure(QStringLiteral("the FASTA file"), o.exportFasta, e));
             return 1;
         }
     }
@@ -353,8 +382,10 @@ int runHeadless(const CommandLineOptions& o) {
     if (VectorFigure::kindOf(o.exportImage) != VectorFigure::Kind::None) {
         try {
             w->saveVectorFigure(o.exportImage);
-        } catch (const std::exception&) {
-            printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
+        } catch (const std::exception& e) {
+            const auto* f = dynamic_cast<const FileError*>(&e);
+            printError(CommandLineFiles::writeFailure(QStringLiteral("the picture"), o.exportImage,
+                                                      f ? f->reason() : QString()));
             return 1;
         }
     } else if (!o.exportImage.isEmpty()) {
@@ -368,7 +399,7 @@ int runHeadless(const CommandLineOptions& o) {
             return png ? writeFastPng(picture, *f.device()) : picture.save(f.device(), "BMP");
         };
         if (!f.open() || !write() || !f.commit()) {
-            printLine(stderr, QStringLiteral("tessaron: cannot write the picture to '%1'").arg(o.exportImage));
+            printError(CommandLineFiles::writeFailure(QStringLiteral("the picture"), o.exportImage, f.errorString()));
             return 1;
         }
     }
@@ -457,17 +488,31 @@ int run(int argc, char** argv, const QString& buildVersion) {
     }
     const CommandLineParse parsed = parseCommandLine(ours);
     if (!parsed.error.isEmpty()) {
-        printLine(stderr, QStringLiteral("tessaron: ") + parsed.error);
+        printError(parsed.error);
         return 2;
     }
     const CommandLineOptions& o = parsed.options;
+    // A reader of the standard output that goes away is told of, not a
+    // silent end by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     if (o.help) {
-        printLine(stdout, commandLineHelp());
+        if (!printLine(stdout, commandLineHelp())) {
+            printError(QStringLiteral("standard output was closed"));
+            return 1;
+        }
         return 0;
     }
     if (o.version) {
-        printLine(stdout, versionText(buildVersion));
+        if (!printLine(stdout, versionText(buildVersion))) {
+            printError(QStringLiteral("standard output was closed"));
+            return 1;
+        }
         return 0;
+    }
+    // Before anything is written (the first start writes the workbooks).
+    if (const QString conflict = CommandLineFiles::conflict(o); !conflict.isEmpty()) {
+        printError(conflict);
+        return 2;
     }
     const bool exporting = o.headless();
     const bool chosen = platformChosen(argc, argv);
@@ -486,6 +531,17 @@ int run(int argc, char** argv, const QString& buildVersion) {
     QApplication::setApplicationVersion(buildVersion);
     // The desktop finds the launcher, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARON_DESKTOP_ID));
+    if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen") &&
+        o.anyWorkspaceOption()) {
+        // Without a display the options can only be for a result.
+        const QString what = o.actions.empty() ? QStringLiteral("the options do")
+                                               : o.actions.front().option + QStringLiteral(" does");
+        printError(QStringLiteral("a result option is missing: without a display, what %1 can only be "
+                                  "written to a file; add --save-text FILE, --export-image FILE or "
+                                  "--export-fasta FILE")
+                       .arg(what));
+        return 2;
+    }
     if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         printLine(stderr, QStringLiteral(
                               "tessaron: no display could be opened (DISPLAY is not set or its "
@@ -504,7 +560,7 @@ int run(int argc, char** argv, const QString& buildVersion) {
                 QCoreApplication::processEvents();
                 QString error;
                 if (!applyOptions(o, *fmTessaron, &error)) {
-                    printLine(stderr, QStringLiteral("tessaron: ") + error);
+                    printError(error);
                     code = 2;
                 }
             }
