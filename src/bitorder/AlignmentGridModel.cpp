@@ -24,7 +24,11 @@ QVariant AlignmentGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant AlignmentGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || section < 0) return {};
+    if (section < 0) return {};
+    // A name too long for its column is read whole in its tool tip.
+    if (role == Qt::ToolTipRole && orientation == Qt::Vertical)
+        return section < m_grid.lineCount() ? QVariant(m_grid.nameAtRow(section)) : QVariant();
+    if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
         return section < m_grid.columnCount() ? QVariant(QString::number(section + 1)) : QVariant();
     return section < m_grid.lineCount() ? QVariant(m_grid.nameAtRow(section)) : QVariant();

@@ -3,6 +3,7 @@
 #include "model/GeneticCode.h"
 #include "model/PropertyTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <numeric>
@@ -175,4 +176,9 @@ void BitOrderAnalysis::forgetCodons(const CodonArray* codons) {
     if (!codons || m_input.codons != codons) return;
     for (size_t v = 0; v < m_ownCodons.size(); ++v) m_ownCodons[v].SetName((*codons)[v].name());
     m_input.codons = &m_ownCodons;
+}
+
+int BitOrderAnalysis::rowOfLine(int line) const {
+    const auto at = std::find(m_order.begin(), m_order.end(), line);
+    return at == m_order.end() ? -1 : int(at - m_order.begin());
 }

@@ -32,6 +32,8 @@ public:
     // Grid rows count from 0 here (grid row r is row r - 1); columns from 1.
     int lineAtRow(int row) const { return m_order[size_t(row)]; }
     const QString& nameAtRow(int row) const { return m_input.lineNames[lineAtRow(row)]; }
+    // The row that shows the line; -1 when there is no such line.
+    int rowOfLine(int line) const;
     // The letter of the line shown in the row, in column c (1..m); 0 when the line has none.
     char letterAt(int row, int column) const { return letterOfLine(lineAtRow(row), column); }
     char letterOfLine(int line, int column) const {

@@ -6,6 +6,7 @@
 #include "bitorder/SequencesGridModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,8 +15,10 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfmOrdenPorBits* fmOrdenPorBits = nullptr;
 
@@ -128,6 +131,10 @@ TfmOrdenPorBits::TfmOrdenPorBits(QWidget* parent)
     connect(upperBar, &QScrollBar::valueChanged, lowerBar, &QScrollBar::setValue);
     connect(lowerBar, &QScrollBar::valueChanged, upperBar, &QScrollBar::setValue);
 
+    // The line-name columns keep one width, so the columns stand over each other.
+    connect(sgAlineacion, &BitOrderGrid::lineNameWidthChanged, sgPosibles, &BitOrderGrid::setLineNameWidth);
+    connect(sgPosibles, &BitOrderGrid::lineNameWidthChanged, sgAlineacion, &BitOrderGrid::setLineNameWidth);
+
     connect(sgAlineacion, &BitOrderGrid::cellSelected, this,
             [this](int column, int row) { sgAlineacionSelectCell(column, row); });
     connect(sgPosibles, &BitOrderGrid::cellSelected, this,
@@ -184,15 +191,49 @@ void TfmOrdenPorBits::setInput(BitOrderInput input) {
     m_alignmentModel->reset([&] { analysis.setInput(std::move(input)); });
 }
 
-void TfmOrdenPorBits::showWindow() {
+void TfmOrdenPorBits::showWindow(const QRect& first) {
     if (isVisible()) {
         // New input while shown: both grids follow it, as a fresh showing does.
         FormShow();
         raise();
         activateWindow();
-    } else {
-        show();
+        return;
     }
+    if (!m_placed) {
+        m_placed = true;
+        setGeometry(first);
+        // The lower part as high as its rows need, as far as the window allows.
+        layout()->activate();
+        const int total = spDivisor->height() - spDivisor->handleWidth();
+        const int lower = std::min(sequencesPartHeight(), total - std::min(alignmentPartHeight(), total / 3));
+        spDivisor->setSizes({total - lower, lower});
+    }
+    show();
+}
+
+namespace {
+
+// A grid's height for this many rows, with its headings and its horizontal bar.
+int gridHeight(const BitOrderGrid& g, int rows) {
+    return g.horizontalHeader()->height() + rows * g.verticalHeader()->defaultSectionSize() +
+           g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g) + 2 * g.frameWidth();
+}
+
+} // namespace
+
+int TfmOrdenPorBits::sequencesPartHeight() const {
+    return pnPosibles->height() + gridHeight(*sgPosibles, SequencesGrid::BaseRowCount - 1);
+}
+
+int TfmOrdenPorBits::alignmentPartHeight() const {
+    // A few lines at least, ten at most: the grid scrolls through the rest.
+    return pnTitulo->height() + gridHeight(*sgAlineacion, std::clamp(analysis.lineCount(), 4, 10));
+}
+
+QSize TfmOrdenPorBits::defaultSize() const {
+    ensurePolished();
+    return QSize(820, alignmentPartHeight() + spDivisor->handleWidth() + sequencesPartHeight() +
+                          pnBotonera->sizeHint().height());
 }
 
 void TfmOrdenPorBits::forgetCodons(const CodonArray* codons) {
@@ -219,8 +260,13 @@ void TfmOrdenPorBits::sgAlineacionSelectCell(int column, int row) {
     if (column < 1 || column > analysis.columnCount() || row < 1 || row > analysis.lineCount())
         return;
     const WaitCursor wait;
+    const int line = analysis.lineAtRow(row - 1);
     analysis.reorder(column);
     m_alignmentModel->orderChanged();
+    // The current cell stays on the line the user chose, wherever it went.
+    const int now = analysis.rowOfLine(line) + 1;
+    sgAlineacion->setCurrentCell(column, now);
+    sgAlineacion->scrollTo(sgAlineacion->model()->index(now - 1, column - 1));
 }
 
 void TfmOrdenPorBits::sgPosiblesSelectCell(int column, int row) {

@@ -31,8 +31,16 @@ public:
     // Replaces what the window held (the noise threshold included).
     void setInput(BitOrderInput input);
     // Shows the window, which builds its grids; when it is already shown it
-    // builds them again from the input and comes to the front.
-    void showWindow();
+    // builds them again from the input and comes to the front. The first
+    // showing gives it the geometry `first` (on the screen, without the
+    // frame); later ones leave it where the user moved it, at the size the
+    // user gave it.
+    void showWindow(const QRect& first);
+    // The size at which the upper grid shows some lines and the lower grid
+    // its 24 rows without scrolling; the frame around it not included.
+    QSize defaultSize() const;
+    // Whether the window has been placed once.
+    bool placed() const { return m_placed; }
     // A work window goes: its hypercube is no longer read live.
     void forgetCodons(const CodonArray* codons);
     // The work window of that hypercube reads it with another genetic code now.
@@ -79,9 +87,13 @@ private:
     QFrame* titleBar(const char* name, const QString& caption, QLabel** label, QToolButton** copy,
                      const char* copyName);
     BitOrderGrid* grid(const char* name);
+    // The height the lower part (its title, the headings and 23 rows) needs.
+    int sequencesPartHeight() const;
+    int alignmentPartHeight() const;
 
     AlignmentGridModel* m_alignmentModel = nullptr;
     SequencesGridModel* m_sequencesModel = nullptr;
+    bool m_placed = false;
 };
 
 extern TfmOrdenPorBits* fmOrdenPorBits;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/dialogs/FindReplaceDialog.h"
 #include "app/dialogs/TfmAcercaDe.h"
 #include "app/dialogs/TfmColoresCubo.h"
 #include "app/dialogs/TfmFormato.h"
@@ -17,6 +18,7 @@
 #include "view/Canvas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -461,6 +463,26 @@ private Q_SLOTS:
         QVERIFY(f->seam.questions.isEmpty());
         QVERIFY(fmTessaron->workWindows().isEmpty());
         QVERIFY(!fmTessaron->isVisible());
+    }
+
+    // Exit ends the program whatever window stays open beside the main
+    // window: none is left on the screen to keep the program running.
+    void exitEndsTheProgramWhateverWindowIsOpen() {
+        TfmHyperCubo* w = f->window();
+        AppFixture::loadAlignment(w, QStringLiteral("Begin AMINO\nA KE\nB EE\nEnd\n"));
+        action("Format1")->trigger();
+        w->sbBitOrderClick();
+        w->sbSearchClick();
+        w->sbReplaceClick();
+        for (QWidget* shown : {static_cast<QWidget*>(fmFormato), static_cast<QWidget*>(fmOrdenPorBits),
+                               static_cast<QWidget*>(w->FindDialog1), static_cast<QWidget*>(w->ReplaceDialog1)})
+            QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+        action("Exit1")->trigger();
+        QStringList left;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                left << t->objectName();
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
     }
 
     void noAnswerStopsTheExit() {

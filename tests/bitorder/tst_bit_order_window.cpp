@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/main-window/TfmTessaron.h"
+#include <QMdiArea>
 #include "app/work-window/TfmHyperCubo.h"
 #include "bitorder/BitOrderGrid.h"
 #include "bitorder/TfmOrdenPorBits.h"
@@ -18,10 +19,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QHelpEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -166,6 +170,134 @@ private Q_SLOTS:
         b->analysis.reorder(3);
         click(b->sgAlineacion, 1, 1);
         QCOMPARE(b->selectedColumn(), 1);
+    }
+
+    // The cell the user clicked stays current on its line, which the
+    // reorder took elsewhere; the lines are the K E - D E example's.
+    void theCurrentCellStaysOnItsLine() {
+        open();
+        click(b->sgAlineacion, 1, 1); // L1 (K) goes to row 3
+        QCOMPARE(order(*b), QStringLiteral("L2 L5 L1 L4 L6 L7 L3"));
+        QCOMPARE(b->sgAlineacion->currentIndex(), b->sgAlineacion->model()->index(2, 0));
+        click(b->sgAlineacion, 3, 7); // L3 (E in column 3) goes to row 1
+        QCOMPARE(b->sgAlineacion->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("L1"));
+        const QModelIndex current = b->sgAlineacion->currentIndex();
+        QCOMPARE(current.column(), 2);
+        QCOMPARE(b->sgAlineacion->model()->headerData(current.row(), Qt::Vertical).toString(), QStringLiteral("L3"));
+    }
+
+    // Only the user's selection of a cell reorders or searches: the grids
+    // taking the focus (the window activated again) select nothing.
+    void nothingRunsUntilTheUserSelectsACell() {
+        open();
+        click(b->sgPosibles, 3, 1);
+        QTest::mouseClick(b->sbTerminar, Qt::LeftButton);
+        QTest::mouseClick(b->sbClear, Qt::LeftButton);
+        QTest::mouseClick(w->sbBitOrder, Qt::LeftButton); // shown again: grids rebuilt, no current cell
+        for (BitOrderGrid* g : {b->sgAlineacion, b->sgPosibles}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(g, &in);
+        }
+        for (int c = 1; c <= 3; ++c) QVERIFY(sequenceColumn(*b, c).isEmpty());
+        QCOMPARE(order(*b), QStringLiteral("L1 L2 L3 L4 L5 L6 L7"));
+        // The keyboard is the user's: it still selects.
+        QTest::keyClick(b->sgPosibles, Qt::Key_Down);
+        QVERIFY(!sequenceColumn(*b, 1).isEmpty());
+    }
+
+    // The line-name column is widened by dragging its border, in the cells
+    // or in the headings, in either grid; the other grid follows, and the
+    // press selects no cell.
+    void theLineNameColumnWidensByDraggingItsBorder_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("where");
+        for (const char* grid : {"sgAlineacion", "sgPosibles"})
+            for (const char* where : {"cells", "line names", "column numbers"})
+                QTest::addRow("%s, %s", grid, where) << grid << where;
+    }
+    void theLineNameColumnWidensByDraggingItsBorder() {
+        QFETCH(QString, grid);
+        QFETCH(QString, where);
+        open();
+        BitOrderGrid* g = grid == QLatin1String("sgAlineacion") ? b->sgAlineacion : b->sgPosibles;
+        BitOrderGrid* other = g == b->sgAlineacion ? b->sgPosibles : b->sgAlineacion;
+        const int before = g->verticalHeader()->width();
+        // The border as each part of the grid sees it: one pixel off it.
+        QWidget* on = g->viewport();
+        QPoint at(1, 20);
+        if (where == QLatin1String("line names")) {
+            on = g->verticalHeader()->viewport();
+            at = QPoint(on->width() - 2, 20);
+        } else if (where == QLatin1String("column numbers")) {
+            on = g->horizontalHeader()->viewport();
+            at = QPoint(1, on->height() / 2);
+        }
+        // The mouse goes 60 pixels to the right on the screen, while the cells move with the border.
+        const QPoint start = on->mapToGlobal(at);
+        QTest::mousePress(on, Qt::LeftButton, {}, at);
+        QTest::mouseMove(on, on->mapFromGlobal(start + QPoint(30, 0)));
+        QTest::mouseMove(on, on->mapFromGlobal(start + QPoint(60, 0)));
+        QTest::mouseRelease(on, Qt::LeftButton, {}, on->mapFromGlobal(start + QPoint(60, 0)));
+        QCOMPARE(g->verticalHeader()->width(), before + 60);
+        QCOMPARE(other->verticalHeader()->width(), before + 60);
+        QCOMPARE(g->viewport()->geometry().left(), other->viewport()->geometry().left());
+        QCOMPARE(order(*b), QStringLiteral("L1 L2 L3 L4 L5 L6 L7"));
+        for (int c = 1; c <= 3; ++c) QVERIFY(sequenceColumn(*b, c).isEmpty());
+        QVERIFY(!g->selectionModel()->hasSelection());
+        // Not narrower than a sliver.
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(0, 20));
+        QTest::mouseMove(g->viewport(), QPoint(-1000, 20));
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, QPoint(-1000, 20));
+        QCOMPARE(g->verticalHeader()->width(), int(BitOrderGrid::MinimumLineNameWidth));
+    }
+
+    // A line name too long for its column is read whole in the tool tip.
+    void aLongNameShowsWholeInItsToolTip() {
+        const QString name = QStringLiteral("Homo_sapiens_cytochrome_b_mitochondrial_isolate_42");
+        open(QStringLiteral("Begin AMINO\n") + name + QStringLiteral(" KAE\nB EAE\nEnd\n"));
+        QHeaderView* names = b->sgAlineacion->verticalHeader();
+        const QPoint at(10, names->sectionViewportPosition(0) + 5);
+        QHelpEvent tip(QEvent::ToolTip, at, names->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(names->viewport(), &tip);
+        QCOMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
+    }
+
+    // The lower grid shows its 24 rows without scrolling at the window's
+    // first size, where the screen allows it (here a known geometry).
+    void theSequencesShowWithoutScrolling() {
+        AppFixture::loadAlignment(w, Amino);
+        TfmOrdenPorBits fresh;
+        fresh.setInput(w->bitOrderInput());
+        fresh.showWindow(QRect(QPoint(0, 0), fresh.defaultSize()));
+        QCoreApplication::processEvents();
+        QCOMPARE(fresh.sgPosibles->verticalScrollBar()->maximum(), 0);
+        const QRect last = fresh.sgPosibles->visualRect(fresh.sgPosibles->model()->index(22, 0));
+        QVERIFY(fresh.sgPosibles->viewport()->rect().contains(last));
+        QCOMPARE(fresh.sgAlineacion->verticalScrollBar()->maximum(), 0); // its 7 lines too
+    }
+
+    // It opens clear of the main window's menu bar and tool bar, on the
+    // screen, and keeps where and how large the user made it.
+    void itOpensClearOfTheToolBarAndKeepsTheUsersPlace() {
+        open();
+        const QRect frame = b->frameGeometry();
+        const QRect main = fmTessaron->frameGeometry();
+        const int toolBarEnd = fmTessaron->mdiArea->mapToGlobal(QPoint(0, 0)).y();
+        QVERIFY(!frame.intersects(QRect(main.left(), main.top(), main.width(), toolBarEnd - main.top())));
+        QVERIFY(b->screen()->availableGeometry().contains(frame));
+        const QRect chosen(frame.topLeft() + QPoint(7, 9), QSize(760, 480));
+        b->setGeometry(chosen);
+        QTest::mouseClick(b->sbTerminar, Qt::LeftButton);
+        QTest::mouseClick(w->sbBitOrder, Qt::LeftButton);
+        QCOMPARE(b->geometry(), chosen);
+        // From another window too.
+        fmTessaron->New1Click();
+        TfmHyperCubo* other = f->window();
+        AppFixture::loadAlignment(other, Amino);
+        QTest::mouseClick(b->sbTerminar, Qt::LeftButton);
+        other->sbBitOrderClick();
+        QCOMPARE(b->geometry(), chosen);
     }
 
     void bothGridsScrollSidewaysTogether() {

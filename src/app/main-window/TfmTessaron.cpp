@@ -218,6 +218,12 @@ void TfmTessaron::closeEvent(QCloseEvent* e) {
     rememberPlace();
     ErrorReport::run([this] { FormClose(); });
     e->accept();
+    // The program ends with the main window: the windows that stay open
+    // beside it (the format help, the bit-order window, a find dialog) go
+    // too, or they would keep it running on their own.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
 }
 
 void TfmTessaron::FormClose() {

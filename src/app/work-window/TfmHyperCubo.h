@@ -6,6 +6,7 @@
 #include "alignment/FixedList.h"
 #include "alignment/TextBytes.h"
 #include "app/widgets/LineSelector.h"
+#include "bitorder/BitOrderInput.h"
 #include "model/Hypercube.h"
 #include "model/TranslatedTable.h"
 #include "view/ProfileStrip.h"
@@ -200,6 +201,11 @@ public:
     // Hands the bit-order window this window's alignment, hypercube and
     // noise threshold, and shows it.
     void sbBitOrderClick();
+    // What the bit-order window is given: this window's alignment, its
+    // hypercube and code, and its noise threshold.
+    BitOrderInput bitOrderInput() const;
+    // Where the bit-order window opens the first time (its geometry on the screen).
+    QRect bitOrderPlace() const;
     // Append what the bit-order window shows as a column report.
     void sbCopyBitOrderClick();
     void sbCopySequencesClick();

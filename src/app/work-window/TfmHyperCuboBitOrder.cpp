@@ -3,10 +3,14 @@
 
 #include "app/work-window/TfmHyperCubo.h"
 
+#include "app/main-window/TfmTessaron.h"
+#include "app/widgets/WindowPlacement.h"
 #include "bitorder/TfmOrdenPorBits.h"
 #include "props/TfmPropiedades.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -29,6 +33,11 @@ void TfmHyperCubo::connectBitOrderButtons() {
 
 void TfmHyperCubo::sbBitOrderClick() {
     if (!fmOrdenPorBits) return;
+    fmOrdenPorBits->setInput(bitOrderInput());
+    fmOrdenPorBits->showWindow(fmOrdenPorBits->placed() ? QRect() : bitOrderPlace());
+}
+
+BitOrderInput TfmHyperCubo::bitOrderInput() const {
     BitOrderInput input;
     input.positionCount = alignment.positionCount();
     input.lineNames = alignment.lineNames();
@@ -40,8 +49,24 @@ void TfmHyperCubo::sbBitOrderClick() {
     input.table = &fmPropiedades->table();
     input.code = &code();
     input.noiseThreshold = noiseThreshold;
-    fmOrdenPorBits->setInput(std::move(input));
-    fmOrdenPorBits->showWindow();
+    return input;
+}
+
+QRect TfmHyperCubo::bitOrderPlace() const {
+    // Beside this window where the screen has room, never over the main
+    // window's menu bar and tool bar.
+    const QWidget* main = window();
+    const QMargins frame = WindowPlacement::frameMargins(*main);
+    const QRect work(parentWidget() ? parentWidget()->mapToGlobal(geometry().topLeft()) : pos(), size());
+    const QRect outer = main->frameGeometry();
+    const int cleared = fmTessaron && fmTessaron->mdiArea ? fmTessaron->mdiArea->mapToGlobal(QPoint(0, 0)).y()
+                                                          : outer.top();
+    const QRect keepClear(outer.left(), outer.top(), outer.width(), cleared - outer.top());
+    const QScreen* s = QGuiApplication::screenAt(work.center());
+    if (!s)
+        s = main->screen();
+    const QRect available = s ? s->availableGeometry() : outer;
+    return WindowPlacement::beside(fmOrdenPorBits->defaultSize().grownBy(frame), work, keepClear, available) - frame;
 }
 
 void TfmHyperCubo::sbCopyBitOrderClick() {
