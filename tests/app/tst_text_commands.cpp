@@ -175,6 +175,50 @@ private Q_SLOTS:
         QCOMPARE(d->btReplace != nullptr, replace);
     }
 
+    // Both dialogs open, whichever first: they do not stand on each other.
+    void theTwoDialogsDoNotStandOnEachOther_data() {
+        QTest::addColumn<bool>("findFirst");
+        QTest::newRow("find, then replace") << true;
+        QTest::newRow("replace, then find") << false;
+    }
+    void theTwoDialogsDoNotStandOnEachOther() {
+        QFETCH(bool, findFirst);
+        w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        f->idle();
+        QTest::mouseClick(findFirst ? w->sbSearch : w->sbReplace, Qt::LeftButton);
+        QTest::mouseClick(findFirst ? w->sbReplace : w->sbSearch, Qt::LeftButton);
+        QVERIFY(w->FindDialog1->isVisible() && w->ReplaceDialog1->isVisible());
+        QVERIFY(!w->FindDialog1->frameGeometry().intersects(w->ReplaceDialog1->frameGeometry()));
+        // The first one stays where the text puts it.
+        FindReplaceDialog* first = findFirst ? w->FindDialog1 : w->ReplaceDialog1;
+        const QRect r = editor()->geometry();
+        QCOMPARE(first->pos(), editor()->parentWidget()->mapToGlobal(QPoint((r.left() + r.width()) / 2, r.top())));
+    }
+
+    // The find field takes a pasted text whole, however long, as far as a
+    // line of the text can be; a longer one is cut, and the dialog says so.
+    void aPastedFindTextIsTakenWholeOrSaidToBeCut() {
+        AppFixture::setText(w, Text);
+        QTest::mouseClick(w->sbSearch, Qt::LeftButton);
+        QLineEdit* field = w->FindDialog1->edFind;
+        const QString longer(40000, QLatin1Char('A')); // above a line field's usual 32,767
+        QGuiApplication::clipboard()->setText(longer);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), longer);
+        QVERIFY(w->FindDialog1->lbStatus->text().isEmpty());
+        EditorText::setLineLimit(50);
+        QTest::mouseClick(w->sbSearch, Qt::LeftButton);
+        field->clear();
+        QGuiApplication::clipboard()->setText(QString(80, QLatin1Char('G')));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EditorText::setLineLimit(0);
+        QCOMPARE(field->text(), QString(50, QLatin1Char('G')));
+        QCOMPARE(w->FindDialog1->lbStatus->text(),
+                 QStringLiteral("The find text was cut to 50 characters: no line of the text is longer."));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(w->FindDialog1->lbStatus->text().isEmpty());
+    }
+
     // ------------------------------------------------------------ Find Next
 
     void findDownWithNothingSelectedStartsAtTheBeginning() {
@@ -191,11 +235,14 @@ private Q_SLOTS:
         find(w->FindDialog1, QStringLiteral("aug"));
         QCOMPARE(selectionStart(), 28);
         QCOMPARE(w->lastFoundPosition, 30);
-        // Nothing after the last: silent, and the selection stays.
+        QVERIFY(w->FindDialog1->lbStatus->text().isEmpty());
+        // Nothing after the last: the dialog says so, no message waits for
+        // an answer, and the selection stays.
         find(w->FindDialog1, QStringLiteral("aug"));
         QCOMPARE(w->lastFoundPosition, -1);
         QCOMPARE(selectionStart(), 28);
         QVERIFY(f->seam.questions.isEmpty());
+        QCOMPARE(w->FindDialog1->lbStatus->text(), QStringLiteral("No more matches below"));
         // Match case.
         select(0, 0);
         find(w->FindDialog1, QStringLiteral("aug"), true, true);
@@ -212,8 +259,14 @@ private Q_SLOTS:
         find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
         QCOMPARE(selectionStart(), 0);
         QCOMPARE(w->lastFoundPosition, 0);
+        QVERIFY(w->ReplaceDialog1->lbStatus->text().isEmpty());
         find(w->ReplaceDialog1, QStringLiteral("AUG"), false);
         QCOMPARE(w->lastFoundPosition, -1);
+        QCOMPARE(w->ReplaceDialog1->lbStatus->text(), QStringLiteral("No more matches above"));
+        QVERIFY(f->seam.questions.isEmpty());
+        // A new search clears it.
+        w->ReplaceDialog1->rbDown->setChecked(true);
+        QVERIFY(w->ReplaceDialog1->lbStatus->text().isEmpty());
     }
 
     void aMatchFoundOnTheModelTabBringsTheTextForward() {

@@ -6,9 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,9 +58,14 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent)
     options->addWidget(cbMatchCase, 1, 0);
     options->addWidget(direction, 0, 1, 2, 1);
 
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    lbStatus->setWordWrap(true);
+
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
     left->addLayout(options);
+    left->addWidget(lbStatus);
     left->addStretch(1);
 
     auto* buttons = new QVBoxLayout;
@@ -91,6 +100,10 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent)
         }
     };
     connect(edFind, &QLineEdit::textChanged, this, enable);
+    connect(edFind, &QLineEdit::textChanged, this, [this] { findTextChanged(); });
+    // Another direction or option is another search: what was said of the last one goes.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{cbWholeWord, cbMatchCase, rbUp, rbDown})
+        connect(b, &QAbstractButton::toggled, lbStatus, &QLabel::clear);
     enable();
     connect(btFindNext, &QPushButton::clicked, this, &FindReplaceDialog::findNext);
     if (replacing) {
@@ -98,6 +111,32 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent)
         connect(btReplaceAll, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
     }
     connect(btCancel, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void FindReplaceDialog::setLongestText(qint64 characters) {
+    m_longest = characters;
+    // One character more than can match, so a longer paste shows as one.
+    edFind->setMaxLength(int(std::min<qint64>(characters + 1, std::numeric_limits<int>::max())));
+}
+
+void FindReplaceDialog::findTextChanged() {
+    lbStatus->clear();
+    if (m_longest <= 0 || edFind->text().size() <= m_longest)
+        return;
+    {
+        const QSignalBlocker block(edFind);
+        edFind->setText(edFind->text().left(qsizetype(m_longest)));
+    }
+    lbStatus->setText(QStringLiteral("The find text was cut to %1 characters: no line of the text is longer.")
+                          .arg(QLocale().toString(m_longest)));
+}
+
+void FindReplaceDialog::searchEnded(bool found) {
+    if (found)
+        lbStatus->clear();
+    else
+        lbStatus->setText(rbDown->isChecked() ? QStringLiteral("No more matches below")
+                                              : QStringLiteral("No more matches above"));
 }
 
 QString FindReplaceDialog::findText() const {

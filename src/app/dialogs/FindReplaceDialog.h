@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +35,16 @@ public:
     QPushButton* btReplace = nullptr;    // the replace dialog only
     QPushButton* btReplaceAll = nullptr; // the replace dialog only
     QPushButton* btCancel = nullptr;
+    // What the last search found not, or that a pasted text was cut; empty
+    // while there is nothing to say.
+    QLabel* lbStatus = nullptr;
+
+    // The longest find text that can match (no line of the text is longer):
+    // the field takes that much, and says so when a paste was longer.
+    void setLongestText(qint64 characters);
+    // Says that Find Next reached the end of the text in its direction, or
+    // clears what was said when it found a match.
+    void searchEnded(bool found);
 
 Q_SIGNALS:
     void findNext();
@@ -41,5 +52,8 @@ Q_SIGNALS:
     void replaceAll();
 
 private:
+    void findTextChanged();
+
     Kind m_kind;
+    qint64 m_longest = 0;
 };

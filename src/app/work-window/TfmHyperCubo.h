@@ -385,8 +385,8 @@ private:
     void HighlightPass(SceneRenderer& renderer);
     QWidget* buildAminoPanel();
     void buildTextCommands();
-    void placeTextDialog(QDialog& dialog);
-    void findNextFrom(const FindReplaceDialog& dialog);
+    void placeTextDialog(FindReplaceDialog& dialog);
+    void findNextFrom(FindReplaceDialog& dialog);
     bool m_movingAminoRow = false; // the grid's row follows the line; no cell selection
     // TfmHyperCuboText.cpp
     ParsedAlignment parseText(const std::function<void(const DataError&)>& onError);

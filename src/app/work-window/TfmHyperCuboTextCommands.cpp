@@ -10,6 +10,8 @@
 #include "app/program/UserSeam.h"
 #include "app/program/WaitCursor.h"
 #include "app/widgets/Icons.h"
+#include "app/widgets/WindowPlacement.h"
+#include "app/work-window/EditorText.h"
 #include "app/work-window/DocumentSearchLines.h"
 #include "app/work-window/TfmHyperCubo.h"
 #include "model/TessaronError.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -81,12 +84,24 @@ void TfmHyperCubo::sbUndoClick() {
 
 // ------------------------------------------------------------ find and replace
 
-void TfmHyperCubo::placeTextDialog(QDialog& dialog) {
+void TfmHyperCubo::placeTextDialog(FindReplaceDialog& dialog) {
+    // A find text can be as long as the longest line the editor holds.
+    dialog.setLongestText(EditorText::lineLimit());
     // The top-left corner at the middle of the text, level with its top.
     const QRect r = reAlineacionUsuario->geometry();
     const QPoint at((r.left() + r.width()) / 2, r.top());
     QWidget* parent = reAlineacionUsuario->parentWidget();
-    dialog.move(parent ? parent->mapToGlobal(at) : at);
+    QPoint place = parent ? parent->mapToGlobal(at) : at;
+    // Not over the other dialog when both are open (the places are those of the frames).
+    FindReplaceDialog* other = &dialog == FindDialog1 ? ReplaceDialog1 : FindDialog1;
+    if (other && other->isVisible()) {
+        const QSize size = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+        const QRect wanted(place, size.grownBy(WindowPlacement::frameMargins(*window())));
+        const QScreen* s = screen();
+        const QRect available = s ? s->availableGeometry() : wanted.united(other->frameGeometry());
+        place = WindowPlacement::clearOf(wanted, other->frameGeometry(), available).topLeft();
+    }
+    dialog.move(place);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
@@ -108,7 +123,7 @@ void TfmHyperCubo::ReplaceDialog1Find() {
     findNextFrom(*ReplaceDialog1);
 }
 
-void TfmHyperCubo::findNextFrom(const FindReplaceDialog& dialog) {
+void TfmHyperCubo::findNextFrom(FindReplaceDialog& dialog) {
     if (!ensureEditorText()) return;
     const WaitCursor wait;
     const QString what = dialog.findText();
@@ -118,6 +133,8 @@ void TfmHyperCubo::findNextFrom(const FindReplaceDialog& dialog) {
     const qsizetype start = lines.positionOf(selection.selectionStart());
     const qsizetype length = lines.positionOf(selection.selectionEnd()) - start;
     const TextMatch m = TextSearch::findNext(lines, what, dialog.options(), start, length);
+    // The dialog says when the search reached the end; no message waits for an answer.
+    dialog.searchEnded(m.found());
     if (!m.found()) {
         lastFoundPosition = -1;
         return;
