@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -48,6 +49,40 @@ private Q_SLOTS:
         QCOMPARE(fmPregunta->size(), QSize(345, 94));
         QCOMPARE(fmPregunta->lbLetreroS->pos(), QPoint(16, 16));
         QCOMPARE(fmPregunta->lbLetreroT->pos(), QPoint(17, 17));
+    }
+
+    // Return and Enter press Yes when it is the only button (a message);
+    // a question of several answers takes neither as an answer.
+    void returnAndEnterAnswerOnlyAMessage_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("no");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answered");
+        for (const auto& [name, key] : {std::pair("Return", int(Qt::Key_Return)), std::pair("Enter", int(Qt::Key_Enter))}) {
+            QTest::addRow("message, %s", name) << false << false << key << true;
+            QTest::addRow("yes or no, %s", name) << false << true << key << false;
+            QTest::addRow("three answers, %s", name) << true << true << key << false;
+        }
+    }
+    void returnAndEnterAnswerOnlyAMessage() {
+        QFETCH(bool, cancel);
+        QFETCH(bool, no);
+        QFETCH(int, key);
+        QFETCH(bool, answered);
+        // A data-error message shows its check box too.
+        for (const bool box : {false, true}) {
+            fmPregunta->SetQuestion(QStringLiteral("Atention!"), QStringLiteral("Can't find a web browser"),
+                                    cancel, true, no);
+            if (box)
+                fmPregunta->SetCheckBox(QStringLiteral("Don't show the other messages of this text"));
+            fmPregunta->setResult(0);
+            fmPregunta->open(); // shown as the modal show shows it, without waiting here
+            QWidget* focus = fmPregunta->focusWidget() ? fmPregunta->focusWidget() : fmPregunta;
+            QTest::keyClick(focus, Qt::Key(key));
+            QCOMPARE(fmPregunta->isVisible(), !answered);
+            QCOMPARE(fmPregunta->result(), answered ? int(TfmPregunta::Yes) : 0);
+            fmPregunta->hide();
+        }
     }
 
     void resultCodes_data() {

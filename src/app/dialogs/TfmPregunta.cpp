@@ -87,6 +87,9 @@ void TfmPregunta::SetQuestion(const QString& title, const QString& message, bool
     sbCancelar->setVisible(showCancel);
     sbSi->setVisible(showYes);
     sbNo->setVisible(showNo);
+    // A message (Yes alone, as its OK) is answered with Return or Enter; a
+    // question of several answers has no default, so no key answers it unseen.
+    sbSi->setDefault(showYes && !showCancel && !showNo);
     cbNoMostrar->setChecked(false);
     cbNoMostrar->hide();
     fitToMessage();
