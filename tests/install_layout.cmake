@@ -15,6 +15,7 @@ set(sizes 16 22 24 32 48 64 128 256)
 set(expected
     bin/tessaron
     share/tessaron/manual/index.html
+    share/tessaron/manual/articles.html
     share/applications/${ID}.desktop
     share/metainfo/${ID}.metainfo.xml
     share/mime/packages/${ID}.xml
@@ -35,7 +36,8 @@ if(installed)
     message(FATAL_ERROR "installed but not expected: ${installed}")
 endif()
 # The build folder's own copy, for the program run from there.
-if(NOT EXISTS "${BUILD}/share/tessaron/manual/index.html")
+if(NOT EXISTS "${BUILD}/share/tessaron/manual/index.html" OR
+   NOT EXISTS "${BUILD}/share/tessaron/manual/articles.html")
     message(FATAL_ERROR "the build folder has no copy of the manual")
 endif()
 

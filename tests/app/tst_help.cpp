@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -160,6 +161,35 @@ private Q_SLOTS:
         QCOMPARE(Manual::fileIn(dir.path() + QStringLiteral("/bin")), page);
         QCOMPARE(Manual::urlIn(dir.path() + QStringLiteral("/bin"), QStringLiteral("articles")),
                  QUrl(QUrl::fromLocalFile(page).toString() + QStringLiteral("#articles")));
+        // With the section's own page beside it, that page without a "#".
+        QFile forwarding(dir.path() + QStringLiteral("/share/tessaron/manual/articles.html"));
+        QVERIFY(forwarding.open(QIODevice::WriteOnly));
+        forwarding.close();
+        QCOMPARE(Manual::urlIn(dir.path() + QStringLiteral("/bin"), QStringLiteral("articles")),
+                 QUrl::fromLocalFile(forwarding.fileName()));
+    }
+
+    // The logo opens the manual at its related articles through a page
+    // of its own, for openers that drop the "#" of a local address: the
+    // page forwards to the section, and needs no network either.
+    void theRelatedArticlesPageForwardsToItsSection() {
+        a()->show();
+        QTest::mouseClick(a()->ProgramIcon, Qt::LeftButton);
+        a()->hide();
+        QCOMPARE(f->seam.shellRequests.size(), 1);
+        const QUrl url = f->seam.shellRequests.front();
+        QVERIFY(url.isLocalFile());
+        QVERIFY(!url.hasFragment());
+        QCOMPARE(QFileInfo(url.toLocalFile()).absolutePath(), QFileInfo(Manual::file()).absolutePath());
+        QFile page(url.toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        QVERIFY(text.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=index.html#articles\">")));
+        QVERIFY(text.contains(QStringLiteral("location.replace(\"index.html#articles\")")));
+        static const QRegularExpression target(QStringLiteral("(src|href|url)\\s*=\\s*\"?([^\" >;]+)"));
+        for (QRegularExpressionMatchIterator it = target.globalMatch(text); it.hasNext();)
+            QCOMPARE(it.next().captured(2), QStringLiteral("index.html#articles"));
+        QVERIFY(manualText().contains(QStringLiteral("id=\"articles\"")));
     }
 
     void whatTheShellCannotOpen_data() {
@@ -169,7 +199,7 @@ private Q_SLOTS:
         const QString browser = QStringLiteral("Can't find a web browser");
         const QString mail = QStringLiteral("Can't find a mail server");
         QTest::newRow("on-line help") << 0 << QString() << browser;
-        QTest::newRow("logo") << 1 << QStringLiteral("#articles") << browser;
+        QTest::newRow("logo") << 1 << QStringLiteral("/share/tessaron/manual/articles.html") << browser;
         QTest::newRow("first author") << 2 << QStringLiteral("mailto:authors@example.org") << mail;
         QTest::newRow("second author")
             << 3 << QStringLiteral("mailto:maintainers@example.org") << mail;
@@ -195,7 +225,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f->seam.shellRequests.size(), 1);
         const QString asked = f->seam.shellRequests.front().toString();
-        if (address.startsWith(u'#')) {
+        if (address.startsWith(u'/')) {
             QVERIFY(f->seam.shellRequests.front().isLocalFile());
             QVERIFY(asked.endsWith(address));
         } else if (!address.isEmpty()) {
@@ -264,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(f->seam.shellRequests.size(), 3);
         QCOMPARE(f->seam.shellRequests[0], QUrl(QStringLiteral("mailto:authors@example.org")));
         QCOMPARE(f->seam.shellRequests[1], QUrl(QStringLiteral("mailto:maintainers@example.org")));
-        QCOMPARE(f->seam.shellRequests[2].fragment(), QStringLiteral("articles"));
+        QVERIFY(f->seam.shellRequests[2].toLocalFile().endsWith(QStringLiteral("/manual/articles.html")));
         QVERIFY(f->seam.questions.isEmpty());
         a()->hide();
     }

@@ -30,6 +30,10 @@ QString fileIn(const QString& appDir) {
 QUrl urlIn(const QString& appDir, const QString& section) {
     const QString f = fileIn(appDir);
     if (f.isEmpty()) return QUrl();
+    // A section's own page forwards to it: openers that take a local file's
+    // address as a file name drop the "#section".
+    const QString forwarding = QFileInfo(f).absolutePath() + QLatin1Char('/') + section + QStringLiteral(".html");
+    if (!section.isEmpty() && QFileInfo(forwarding).isFile()) return QUrl::fromLocalFile(forwarding);
     QUrl u = QUrl::fromLocalFile(f);
     if (!section.isEmpty()) u.setFragment(section);
     return u;

@@ -12,7 +12,9 @@ namespace Manual {
 QStringList candidates(const QString& appDir);
 // The manual's file, or an empty text when it is not there.
 QString fileIn(const QString& appDir);
-// Its address, pointing at a section when one is named; empty when it is missing.
+// Its address, pointing at a section when one is named (the section's own
+// page beside the manual, which forwards to it, where there is one); empty
+// when the manual is missing.
 QUrl urlIn(const QString& appDir, const QString& section = QString());
 
 // The manual of this program.
