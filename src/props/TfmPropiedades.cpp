@@ -1,6 +1,7 @@
 #include "props/TfmPropiedades.h"
 
 #include "model/TessaronError.h"
+#include "props/FrozenColumnsTable.h"
 #include "props/PropertyStore.h"
 #include "props/PropertyTableModel.h"
 
@@ -119,7 +120,8 @@ void TfmPropiedades::buildControls() {
     labels->addWidget(m_grayFoot);
     grids->addLayout(labels);
 
-    asgPropiedades = new QTableView(this);
+    // Codon and Amino 1Letter stay in view when the table scrolls sideways.
+    asgPropiedades = new FrozenColumnsTable(PropertyTableModel::FixedColumns, this);
     asgPropiedades->setObjectName(QStringLiteral("asgPropiedades"));
     asgPropiedades->setModel(m_model);
     asgPropiedades->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -128,13 +130,15 @@ void TfmPropiedades::buildControls() {
     asgPropiedades->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     asgPropiedades->setMouseTracking(true);
     asgPropiedades->viewport()->installEventFilter(this);
+    asgPropiedades->frozenView()->viewport()->installEventFilter(this);
+    asgPropiedades->frozenView()->setMouseTracking(true);
     asgPropiedades->horizontalHeader()->setDefaultSectionSize(100);
     asgPropiedades->horizontalHeader()->setSectionsMovable(true);
     asgPropiedades->verticalHeader()->setSectionsMovable(true);
     asgPropiedades->verticalHeader()->setToolTip(QStringLiteral("Drag a row to move its codon"));
     grids->addWidget(asgPropiedades, 1);
 
-    for (QTableView* t : {static_cast<QTableView*>(sgGrayCode), asgPropiedades}) {
+    for (QTableView* t : {static_cast<QTableView*>(sgGrayCode), static_cast<QTableView*>(asgPropiedades)}) {
         t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         t->verticalHeader()->setDefaultSectionSize(RowHeight);
     }
@@ -261,7 +265,8 @@ void TfmPropiedades::followCurrentCell() {
 }
 
 bool TfmPropiedades::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == asgPropiedades->viewport() && event->type() == QEvent::MouseMove)
+    if ((watched == asgPropiedades->viewport() || watched == asgPropiedades->frozenView()->viewport()) &&
+        event->type() == QEvent::MouseMove)
         asgPropiedadesMouseMove();
     return QDialog::eventFilter(watched, event);
 }
@@ -365,10 +370,14 @@ void TfmPropiedades::sbGrabarArregloClick() {
         (askName ? askName(NameField::Cleared, QString()) : QString()).trimmed();
     if (name.isEmpty()) {
         if (showMessage)
-            showMessage(QStringLiteral("An arrangement needs a name: nothing was saved"));
+            showMessage(QStringLiteral("An arrangement needs a name: nothing was saved."));
         return;
     }
     int index = m_arrangements.indexOf(name);
+    // An arrangement of that name is replaced only when the user says so.
+    if (index >= 0 && askYesNo &&
+        !askYesNo(QStringLiteral("The arrangement \"%1\" exists already. Replace it with this order?").arg(name)))
+        return;
     if (index < 0) {
         index = m_arrangements.append(name);
         const QSignalBlocker block(cbArreglos);

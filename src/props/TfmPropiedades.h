@@ -2,6 +2,7 @@
 
 #include "model/ArrangementList.h"
 #include "model/PropertyTable.h"
+#include "props/FrozenColumnsTable.h"
 
 #include <QDialog>
 #include <exception>
@@ -37,6 +38,8 @@ public:
     enum class NameField { AsItStands, Cleared, Preset };
     std::function<QString(NameField field, const QString& preset)> askName;
     std::function<void(const QString& message)> showMessage;
+    // A question answered Yes (true) or No.
+    std::function<bool(const QString& question)> askYesNo;
     // Shows what a command of the editor could not do; the editor goes on.
     std::function<void(const std::exception& error)> reportError;
 
@@ -50,7 +53,7 @@ public:
     QPushButton* sbCancelar = nullptr;
     QPushButton* sbTerminar = nullptr;
     QTableWidget* sgGrayCode = nullptr;
-    QTableView* asgPropiedades = nullptr;
+    FrozenColumnsTable* asgPropiedades = nullptr;
     PropertyTableModel* model() const { return m_model; }
 
     bool hasUnsavedChanges() const;

@@ -457,10 +457,23 @@ private Q_SLOTS:
         QCOMPARE(saved.at(0).codons, builtInOrder());
         QCOMPARE(saved.at(1).codons, swapped());
 
-        // A name that exists stores into that arrangement.
+        // A name that exists: asked first, and No leaves that arrangement as it was.
         fmPropiedades->asgPropiedades->verticalHeader()->moveSection(0, 1); // back
         f->seam.dialogActions.push_back(typeName(QStringLiteral("Mine")));
-        fmPropiedades->sbGrabarArregloClick();
+        f->seam.questionAnswers = {TfmPregunta::No};
+        fmPropiedades->sbGrabarArreglo->click();
+        QCOMPARE(f->seam.questions.size(), 1);
+        const ScriptedSeam::Question asked = f->seam.questions.takeFirst();
+        QCOMPARE(asked.title, QStringLiteral("Atention!"));
+        QCOMPARE(asked.message, QStringLiteral("The arrangement \"Mine\" exists already. Replace it with this order?"));
+        QVERIFY(asked.yes && asked.no && !asked.cancel);
+        QCOMPARE(PropertyStore::loadArrangements(report).at(1).codons, swapped());
+        // Yes stores into it.
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("Mine")));
+        f->seam.questionAnswers = {TfmPregunta::Yes};
+        fmPropiedades->sbGrabarArreglo->click();
+        QCOMPARE(f->seam.questions.size(), 1);
+        f->seam.questions.clear();
         saved = PropertyStore::loadArrangements(report);
         QCOMPARE(saved.names(), QStringList({"Morvane", "Mine"}));
         QCOMPARE(saved.at(1).codons, builtInOrder());
@@ -471,7 +484,7 @@ private Q_SLOTS:
         fmPropiedades->sbGrabarArregloClick();
         QCOMPARE(f->seam.questions.size(), 1);
         QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention!"));
-        QVERIFY(f->seam.questions[0].message.contains("nothing was saved"));
+        QCOMPARE(f->seam.questions[0].message, QStringLiteral("An arrangement needs a name: nothing was saved."));
         QCOMPARE(PropertyStore::loadArrangements(report).names(), QStringList({"Morvane", "Mine"}));
         QCOMPARE(fmPropiedades->cbArreglos->count(), 2);
     }
@@ -561,6 +574,45 @@ private Q_SLOTS:
         }
         // The last row is wholly in view.
         QCOMPARE(table->rowViewportPosition(63) + table->rowHeight(63), table->viewport()->height());
+        fmPropiedades->hide();
+    }
+
+    // Scrolled sideways, the table keeps its Codon and Amino 1Letter columns
+    // in view at its left edge, on the rows the other columns show.
+    void theCodonColumnsStayInViewWhenScrolledSideways() {
+        start();
+        fmPropiedades->showNormal();
+        fmPropiedades->resize(700, 400);
+        QCoreApplication::processEvents();
+        FrozenColumnsTable* table = fmPropiedades->asgPropiedades;
+        QTableView* frozen = table->frozenView();
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        table->verticalScrollBar()->setValue(5 * 22 + 7);
+        QCoreApplication::processEvents();
+        QCOMPARE(table->columnAt(table->viewport()->width() - 2), model()->columnCount() - 1); // the last column
+        QCOMPARE(frozen->width(), table->columnWidth(0) + table->columnWidth(1));
+        QCOMPARE(frozen->verticalScrollBar()->value(), table->verticalScrollBar()->value());
+        // What stands at the left of the cells is the frozen view, with the codons of the rows beside it.
+        const int left = table->viewport()->geometry().left();
+        for (const int y : {table->viewport()->geometry().top() + 3, table->viewport()->geometry().bottom() - 3}) {
+            const QPoint codon(left + table->columnWidth(0) / 2, y), amino(left + table->columnWidth(0) + 5, y);
+            QCOMPARE(table->childAt(codon), frozen->viewport());
+            const QModelIndex shown = frozen->indexAt(frozen->viewport()->mapFrom(table, codon));
+            QCOMPARE(shown.column(), 0);
+            QCOMPARE(shown.row(), table->rowAt(y - table->viewport()->geometry().top()));
+            QCOMPARE(shown.data().toString(), cell(0, shown.row() + 1));
+            QCOMPARE(frozen->indexAt(frozen->viewport()->mapFrom(table, amino)).column(), 1);
+        }
+        QCOMPARE(frozen->horizontalHeader()->height(), table->horizontalHeader()->height());
+        // A cell chosen behind them comes out from under them.
+        fmPropiedades->setCurrentCell(2, 10);
+        QVERIFY(table->visualRect(table->currentIndex()).left() >= table->frozenWidth());
+        // An added column scrolls under them too.
+        f->seam.dialogActions.push_back(typeName(QStringLiteral("Added")));
+        fmPropiedades->sbAdicionar->click();
+        for (int c = 2; c < model()->columnCount(); ++c) QVERIFY(frozen->isColumnHidden(c));
+        QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1));
         fmPropiedades->hide();
     }
 

@@ -78,6 +78,9 @@ void install(TfmPropiedades& editor) {
     editor.showMessage = [](const QString& message) {
         askQuestion(QStringLiteral("Atention!"), message, false, true, false);
     };
+    editor.askYesNo = [](const QString& question) {
+        return askQuestion(QStringLiteral("Atention!"), question, false, true, true) == TfmPregunta::Yes;
+    };
     editor.reportError = [](const std::exception& e) { ErrorReport::show(e); };
 }
 
