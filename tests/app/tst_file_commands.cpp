@@ -82,11 +82,18 @@ private Q_SLOTS:
         QCOMPARE(w->pnCodonActual->text(), QStringLiteral("AUG"));
         QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
         QVERIFY(f->seam.questions.isEmpty());
-        // Open always suggests the window's own name, never the file's.
+        // Opening into a window that holds a file suggests that file; an
+        // empty window its own name.
         f->seam.fileAnswers = {QString()};
         fmTessaron->Open1Click();
-        QCOMPARE(f->seam.openRequests.back().presetName, QStringLiteral("TessaWork0.txt"));
+        QCOMPARE(f->seam.openRequests.back().presetName, file);
         QCOMPARE(w->fileName, file);
+        const QString empty = path(QStringLiteral("empty.txt"));
+        writeBytes(empty, "");
+        f->seam.fileAnswers = {empty, QString()};
+        fmTessaron->Open1Click();
+        fmTessaron->Open1Click();
+        QCOMPARE(f->seam.openRequests.back().presetName, QStringLiteral("TessaWork0.txt"));
     }
 
     void openingAndSavingUnchangedKeepsEveryCharacter_data() {

@@ -115,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(fmTessaron->workWindows().size(), 2);
         TfmHyperCubo* w = f->window();
         QVERIFY(w != first);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1]"));
+        // The caption names the source, so several imports can be told apart.
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1] wrapped.fasta (imported)"));
         QVERIFY(w->fileName.isEmpty());
         QVERIFY(!w->isTextModified());
         // The converted text stays bytes until the editor is needed.
@@ -126,10 +127,22 @@ private Q_SLOTS:
         QCOMPARE(w->cbNombresAlineacion->count(), 3);
         QCOMPARE(w->pnCodonActual->text(), QStringLiteral("AUG"));
         QCOMPARE(QDir::currentPath(), QFileInfo(fixture("wrapped.fasta")).absolutePath());
+        // So does the Window menu.
+        Q_EMIT fmTessaron->Window1->aboutToShow();
+        QStringList listed;
+        for (QAction* a : fmTessaron->Window1->actions())
+            if (a->isCheckable())
+                listed << a->text();
+        QCOMPARE(listed, QStringList({"&1 Tessaron work[0]", "&2 Tessaron work[1] wrapped.fasta (imported)"}));
         // Save asks for a name and suggests the window's own.
         f->seam.fileAnswers = {QString()};
         QVERIFY(!fmTessaron->Save1Click());
         QCOMPARE(f->seam.saveRequests[0].presetName, QStringLiteral("TessaWork1.txt"));
+        // Once saved, the window holds a file of its own: its caption is plain again.
+        const QString saved = dir->filePath(QStringLiteral("saved.txt"));
+        f->seam.fileAnswers = {saved};
+        QVERIFY(fmTessaron->Save1Click());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1]"));
         // Closing it asks nothing: nothing was changed.
         fmTessaron->Close1Click();
         QVERIFY(f->seam.questions.isEmpty());

@@ -52,7 +52,10 @@ void TfmTessaron::Open1Click() {
     r.filter = QStringLiteral("Tessaron File (Text) (*.txt)");
     r.defaultSuffix = QStringLiteral("txt");
     r.directory = QStringLiteral(".");
-    r.presetName = QStringLiteral("TessaWork") + QString::number(w->workNumber) + QStringLiteral(".txt");
+    // A window that holds a file proposes it; an empty or untitled one its own name.
+    r.presetName = !w->fileName.isEmpty() && !w->isTextEmpty()
+                       ? w->fileName
+                       : QStringLiteral("TessaWork") + QString::number(w->workNumber) + QStringLiteral(".txt");
     const QString path = withDefaultSuffix(userSeam().openFileName(this, r), r.defaultSuffix);
     if (path.isEmpty())
         return;

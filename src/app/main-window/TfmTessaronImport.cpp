@@ -24,8 +24,12 @@
 namespace {
 
 // The window's text becomes the converted alignment: untitled and
-// unmodified, so Save asks for a name and never writes over the imported file.
-void giveImportedText(TfmHyperCubo* w, const QByteArray& text) { w->loadTextBytes(text); }
+// unmodified, so Save asks for a name and never writes over the imported
+// file; the caption names that file.
+void giveImportedText(TfmHyperCubo* w, const QByteArray& text, const QString& name) {
+    w->loadTextBytes(text);
+    w->setImportedFrom(name);
+}
 
 // The text of the program's own format opens as Open opens it; one read
 // already (a pipe, a compressed file) is not read again. False when the
@@ -106,7 +110,7 @@ void TfmTessaron::importIntoWindow(TfmHyperCubo* w, const QString& path, const I
     }
     const WaitCursor wait;
     const ImportedAlignment imported = AlignmentImport::importSource(source, options);
-    giveImportedText(w, imported.converted.text);
+    giveImportedText(w, imported.converted.text, source.name);
 }
 
 TfmHyperCubo* TfmTessaron::importIntoNewWindow(const QString& path, const ImportOptions& options) {
@@ -134,7 +138,7 @@ TfmHyperCubo* TfmTessaron::importIntoNewWindow(const ImportSource& source, const
     if (own && !openOwnText(w, source))
         return w;
     if (!own)
-        giveImportedText(w, imported.converted.text);
+        giveImportedText(w, imported.converted.text, source.name);
     RecentFiles::remember(source.path);
     return w;
 }
@@ -149,7 +153,7 @@ TfmHyperCubo* TfmTessaron::openInOwnWindow(const QString& path, const ImportOpti
             return w;
     } else {
         const WaitCursor wait;
-        giveImportedText(w, AlignmentImport::importSource(source, options).converted.text);
+        giveImportedText(w, AlignmentImport::importSource(source, options).converted.text, source.name);
     }
     RecentFiles::remember(source.path);
     return w;

@@ -81,6 +81,10 @@ public:
     // --- file ----------------------------------------------------------
     int workNumber = 0;
     QString fileName;
+    // The name of the file an untitled window's text was imported from; it
+    // stands in the window's caption until the window holds a file of its own.
+    QString importedFrom;
+    void setImportedFrom(const QString& name);
     TextEncoding fileEncoding = TextEncoding::Utf8; // the one the text is saved in
 
     // --- controls ------------------------------------------------------
@@ -226,6 +230,7 @@ public:
     bool ensureEditorText();
     // Whether the text differs from what was last opened or saved.
     bool isTextModified() const;
+    bool isTextEmpty() const;
     void setTextModified(bool modified);
     // Open once the file is chosen: the file's text becomes the window's and
     // is parsed with the Model tab in front. Raises FileError and leaves the

@@ -38,6 +38,17 @@ void TfmHyperCubo::setTextModified(bool modified) {
         reAlineacionUsuario->document()->setModified(modified);
 }
 
+bool TfmHyperCubo::isTextEmpty() const {
+    return textBytes ? textBytes->editorLength() == 0 : reAlineacionUsuario->document()->isEmpty();
+}
+
+void TfmHyperCubo::setImportedFrom(const QString& name) {
+    importedFrom = name;
+    // Imported windows carry their source's name, so several can be told apart.
+    setWindowTitle(QStringLiteral("Tessaron work[") + QString::number(workNumber) + QLatin1Char(']') +
+                   (name.isEmpty() ? QString() : QLatin1Char(' ') + name + QStringLiteral(" (imported)")));
+}
+
 ParsedAlignment TfmHyperCubo::parseText(const std::function<void(const DataError&)>& onError) {
     if (textBytes) {
         ByteLines lines = textBytes->lines();
@@ -108,6 +119,8 @@ bool TfmHyperCubo::openFile(const QString& path, TextBytes::Sources sources) {
 void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path) {
     // What came from a pipe cannot be written back there: the text is untitled.
     fileName = bytes->fromPipe() ? QString() : path;
+    if (!importedFrom.isEmpty())
+        setImportedFrom(QString()); // the window holds another text now
     takeText(std::make_unique<ByteText>(std::move(bytes)));
     pcCuboChange();
 }
@@ -192,6 +205,8 @@ void TfmHyperCubo::saveText(const QString& path) {
                                  used != TextEncoding::Windows1252;
     fileEncoding = used;
     setTextModified(false);
+    if (!importedFrom.isEmpty())
+        setImportedFrom(QString());
     if (leftTheCodePage)
         tell(QStringLiteral("Atention!"),
              QStringLiteral("The text holds characters that Windows-1252 has not, so %1 was saved "
