@@ -17,17 +17,25 @@
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMultiMap>
+#include <QTabBar>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QCheckBox>
 #include <QToolButton>
 #include <memory>
 
@@ -97,18 +105,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("file") << "tsFile" << "&File"
+        QTest::newRow("file") << "tsFile" << "File"
                               << QStringList{"sbNew", "sbOpen", "sbClose", "sbCloseAll", "sbSaveAling", "sbImport",
                                              "sbExportFasta", "sbExit"};
-        QTest::newRow("image") << "tsImage" << "&Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy", "sbSaveVector"};
-        QTest::newRow("display") << "tsDisplay" << "&Display"
+        QTest::newRow("image") << "tsImage" << "Image" << QStringList{"sbSaveImage", "sbPrint", "sbCopy", "sbSaveVector"};
+        QTest::newRow("display") << "tsDisplay" << "Display"
                                  << QStringList{"sbNodeEmpty", "sbMore", "sbNodeFrec", "sbEdgeEmpty", "sbAbsValue", "sbFit"};
-        QTest::newRow("custom") << "tsCustom" << "&Custom"
+        QTest::newRow("custom") << "tsCustom" << "Custom"
                                 << QStringList{"sbFormat", "sbToolbar", "sbProperties", "sbModelLines",
                                                "sbColoresFonts", "sbIsometric", "sbPerspective", "sbCubesView",
                                                "sbMincrossView", "sbHyperView"};
-        QTest::newRow("window") << "tsWindow" << "&Window" << QStringList{"sbCascade", "sbVertical", "sbHorizontal"};
-        QTest::newRow("tessaron") << "tsTessaron" << "&Tessaron" << QStringList{"sbHelp", "SpeedButton4"};
+        QTest::newRow("window") << "tsWindow" << "Window" << QStringList{"sbCascade", "sbVertical", "sbHorizontal"};
+        QTest::newRow("tessaron") << "tsTessaron" << "Tessaron" << QStringList{"sbHelp", "SpeedButton4"};
     }
     void tabs() {
         QFETCH(QString, page);
@@ -463,6 +471,90 @@ private Q_SLOTS:
         QVERIFY(f->seam.questions.isEmpty());
         QVERIFY(fmTessaron->workWindows().isEmpty());
         QVERIFY(!fmTessaron->isVisible());
+    }
+
+    // ------------------------------------------------------------ keys
+
+    // Alt and a menu's letter opens that menu, wherever the focus is in the
+    // main window, on either tab of the work window.
+    void altAndAMenusLetterOpensTheMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("text");
+        for (const bool text : {false, true}) {
+            const char* tab = text ? "Alignment Data" : "Model";
+            QTest::addRow("F, %s", tab) << int(Qt::Key_F) << "File1" << text;
+            QTest::addRow("I, %s", tab) << int(Qt::Key_I) << "Image1" << text;
+            QTest::addRow("D, %s", tab) << int(Qt::Key_D) << "Display1" << text;
+            QTest::addRow("C, %s", tab) << int(Qt::Key_C) << "Custom1" << text;
+            QTest::addRow("W, %s", tab) << int(Qt::Key_W) << "Window1" << text;
+            QTest::addRow("T, %s", tab) << int(Qt::Key_T) << "Tessaron1" << text;
+        }
+    }
+    void altAndAMenusLetterOpensTheMenu() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(bool, text);
+        TfmHyperCubo* w = f->window();
+        // An amino-acid alignment shows every button either tab has.
+        AppFixture::loadAlignment(w, QStringLiteral("Begin AMINO\nA KE\nB EE\nEnd\n"));
+        if (text)
+            w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        QApplication::setActiveWindow(fmTessaron);
+        QWidget* focus = text ? static_cast<QWidget*>(w->reAlineacionUsuario) : static_cast<QWidget*>(w->edPosicion);
+        focus->setFocus();
+        const QWidget* page = fmTessaron->pcPrincipal->currentWidget();
+        auto* opened = fmTessaron->menuBar()->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        // Pressed twice: a key two controls share would go to the other one the second time.
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+            QVERIFY2(opened->isVisible(), qPrintable(menu));
+            opened->hide();
+        }
+        QCOMPARE(fmTessaron->pcPrincipal->currentWidget(), page); // the tool bar stays on its page
+    }
+
+    // No two controls the user sees at once in the main window answer the
+    // same Alt key: with an amino-acid alignment on either tab, defining too.
+    void noTwoControlsShareAnAltKey_data() {
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<bool>("defining");
+        QTest::newRow("Model tab") << false << false;
+        QTest::newRow("Model tab, defining") << false << true;
+        QTest::newRow("Alignment Data tab") << true << false;
+    }
+    void noTwoControlsShareAnAltKey() {
+        QFETCH(bool, text);
+        QFETCH(bool, defining);
+        TfmHyperCubo* w = f->window();
+        AppFixture::loadAlignment(w, QStringLiteral("Begin AMINO\nA KE\nB EE\nEnd\n"));
+        if (defining)
+            w->cbAnalizarAmino->click();
+        if (text)
+            w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        AppFixture::idle();
+        QMultiMap<QString, QString> keys; // the key, and who answers it
+        const auto add = [&](const QString& caption, const QString& who) {
+            const QKeySequence k = QKeySequence::mnemonic(caption);
+            if (!k.isEmpty())
+                keys.insert(k.toString(), who + QStringLiteral(" \"") + caption + u'"');
+        };
+        for (QAction* a : fmTessaron->menuBar()->actions()) add(a->text(), QStringLiteral("menu"));
+        for (QTabBar* bar : fmTessaron->findChildren<QTabBar*>())
+            if (bar->isVisible())
+                for (int i = 0; i < bar->count(); ++i) add(bar->tabText(i), QStringLiteral("tab"));
+        for (QAbstractButton* b : fmTessaron->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                add(b->text(), b->objectName());
+        for (QLabel* l : fmTessaron->findChildren<QLabel*>())
+            if (l->isVisible() && l->buddy())
+                add(l->text(), l->objectName());
+        QStringList shared;
+        for (const QString& k : keys.uniqueKeys())
+            if (keys.count(k) > 1)
+                shared << k + QStringLiteral(": ") + QStringList(keys.values(k)).join(QStringLiteral(", "));
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
     }
 
     // Exit ends the program whatever window stays open beside the main

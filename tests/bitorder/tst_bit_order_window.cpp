@@ -130,7 +130,7 @@ private Q_SLOTS:
         AppFixture::loadAlignment(w, Amino);
         for (QToolButton* t : {w->sbBitOrder, w->sbCopyBitOrder, w->sbCopySequences})
             QVERIFY(!t->isHidden());
-        QCOMPARE(w->sbBitOrder->text(), QStringLiteral("&Finding sequences"));
+        QCOMPARE(w->sbBitOrder->text(), QStringLiteral("Fi&nding sequences"));
         QCOMPARE(w->sbBitOrder->toolTip(), QStringLiteral("Bit order by columns"));
         QCOMPARE(w->sbCopySequences->toolTip(),
                  QStringLiteral("Copy the bit order to the end of 'Alignment Data'"));

@@ -68,7 +68,8 @@ void TfmTessaron::buildToolBar() {
     auto finish = [](QWidget* w) { static_cast<QHBoxLayout*>(w->layout())->addStretch(1); };
     auto add = [](QWidget* w, QWidget* c) { w->layout()->addWidget(c); };
 
-    tsFile = page("tsFile", QStringLiteral("&File"));
+    // The pages take no Alt keys: the menu bar answers the same letters.
+    tsFile = page("tsFile", QStringLiteral("File"));
     sbNew = commandButton(tsFile, "sbNew", QStringLiteral("New"), QStringLiteral("New work window"));
     sbOpen = commandButton(tsFile, "sbOpen", QStringLiteral("Open"),
                            QStringLiteral("Open a text file on the selected window"));
@@ -87,14 +88,14 @@ void TfmTessaron::buildToolBar() {
         add(tsFile, b);
     finish(tsFile);
 
-    tsImage = page("tsImage", QStringLiteral("&Image"));
+    tsImage = page("tsImage", QStringLiteral("Image"));
     sbSaveImage = commandButton(tsImage, "sbSaveImage", QStringLiteral("Save"), QStringLiteral("Save image"));
     sbPrint = commandButton(tsImage, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print image"));
     sbCopy = commandButton(tsImage, "sbCopy", QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"));
     for (QToolButton* b : {sbSaveImage, sbPrint, sbCopy}) add(tsImage, b);
     finish(tsImage);
 
-    tsDisplay = page("tsDisplay", QStringLiteral("&Display"));
+    tsDisplay = page("tsDisplay", QStringLiteral("Display"));
     auto group = [](QWidget* parent, const char* name, const QString& caption) {
         auto* g = new QGroupBox(caption, parent);
         g->setObjectName(QLatin1String(name));
@@ -131,7 +132,7 @@ void TfmTessaron::buildToolBar() {
     for (QWidget* g : std::initializer_list<QWidget*>{gbNodos, gbEjes, GroupBox1}) add(tsDisplay, g);
     finish(tsDisplay);
 
-    tsCustom = page("tsCustom", QStringLiteral("&Custom"));
+    tsCustom = page("tsCustom", QStringLiteral("Custom"));
     sbFormat = commandButton(tsCustom, "sbFormat", QStringLiteral("Format"), QStringLiteral("View alingment format"));
     sbToolbar = commandButton(tsCustom, "sbToolbar", QStringLiteral("Tool bar"), QStringLiteral("Hide this tool bar"));
     sbProperties = commandButton(tsCustom, "sbProperties", QStringLiteral("Properties"),
@@ -152,7 +153,7 @@ void TfmTessaron::buildToolBar() {
         add(tsCustom, b);
     finish(tsCustom);
 
-    tsWindow = page("tsWindow", QStringLiteral("&Window"));
+    tsWindow = page("tsWindow", QStringLiteral("Window"));
     sbCascade = commandButton(tsWindow, "sbCascade", QStringLiteral("Cascade"), QStringLiteral("Cascade"));
     sbVertical = commandButton(tsWindow, "sbVertical", QStringLiteral("Vertical"), QStringLiteral("Vertical"));
     sbHorizontal = commandButton(tsWindow, "sbHorizontal", QStringLiteral("Horizontal"),
@@ -160,7 +161,7 @@ void TfmTessaron::buildToolBar() {
     for (QToolButton* b : {sbCascade, sbVertical, sbHorizontal}) add(tsWindow, b);
     finish(tsWindow);
 
-    tsTessaron = page("tsTessaron", QStringLiteral("&Tessaron"));
+    tsTessaron = page("tsTessaron", QStringLiteral("Tessaron"));
     sbHelp = commandButton(tsTessaron, "sbHelp", QStringLiteral("On-line help"), QStringLiteral("Operation guide"));
     SpeedButton4 = commandButton(tsTessaron, "SpeedButton4", QStringLiteral("About"), QStringLiteral("About"));
     add(tsTessaron, sbHelp);

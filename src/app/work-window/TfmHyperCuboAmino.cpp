@@ -1,5 +1,5 @@
-// The work window's amino-acid definition: the "&Defining" box, the panel at
-// the left of the model with its grid, and the "Copy co&lums" report.
+// The work window's amino-acid definition: the "Defining" box, the panel at
+// the left of the model with its grid, and the "Copy colums" report.
 
 #include "app/widgets/AminoCodeDelegate.h"
 #include "app/widgets/AminoCodeModel.h"
@@ -32,7 +32,7 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
 
     sbCopiarAnalisis = new QToolButton(pnAnalizarAmino);
     sbCopiarAnalisis->setObjectName(QStringLiteral("sbCopiarAnalisis"));
-    sbCopiarAnalisis->setText(QStringLiteral("Copy co&lums"));
+    sbCopiarAnalisis->setText(QStringLiteral("Cop&y colums"));
     sbCopiarAnalisis->setToolTip(
         QStringLiteral("Copy these colums to the end of 'Alignment Data'"));
     sbCopiarAnalisis->setFont(arialFont(11, true));

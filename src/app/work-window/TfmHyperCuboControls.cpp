@@ -94,7 +94,7 @@ QWidget* TfmHyperCubo::buildTextPage() {
         toolButton(pnBotones, "sbReplace", QStringLiteral("Replace"), QStringLiteral("Replace"));
     sbPrint = toolButton(pnBotones, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print text"));
     const QString copyHint = QStringLiteral("Copy the bit order to the end of 'Alignment Data'");
-    sbBitOrder = toolButton(pnBotones, "sbBitOrder", QStringLiteral("&Finding sequences"),
+    sbBitOrder = toolButton(pnBotones, "sbBitOrder", QStringLiteral("Fi&nding sequences"),
                             QStringLiteral("Bit order by columns"));
     sbCopyBitOrder = toolButton(pnBotones, "sbCopyBitOrder", QStringLiteral("Copy new &order"), copyHint);
     sbCopySequences =
@@ -259,7 +259,7 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     rbVerTodos->setChecked(true);
     rbSeleccion = new QRadioButton(QStringLiteral("&Selected"), view);
     rbSeleccion->setObjectName(QStringLiteral("rbSeleccion"));
-    rbColumna = new QRadioButton(QStringLiteral("&Column"), view);
+    rbColumna = new QRadioButton(QStringLiteral("Colum&n"), view);
     rbColumna->setObjectName(QStringLiteral("rbColumna"));
     vl->addWidget(rbVerTodos);
     vl->addWidget(rbSeleccion);
@@ -277,7 +277,9 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
         });
     }
 
-    cbAnalizarAmino = new QCheckBox(QStringLiteral("&Defining"), pnAnalisis);
+    // Alt+F, Alt+D and Alt+C open the main window's menus, so no control
+    // here answers them: "Fix it" has no key left, the others another letter.
+    cbAnalizarAmino = new QCheckBox(QStringLiteral("D&efining"), pnAnalisis);
     cbAnalizarAmino->setObjectName(QStringLiteral("cbAnalizarAmino"));
     cbAnalizarAmino->setFont(groupFont());
     cbAnalizarAmino->setToolTip(QStringLiteral("Defining AA as CODE"));
@@ -288,7 +290,7 @@ QWidget* TfmHyperCubo::buildAnalysisPanel() {
     auto* fix = new QGridLayout(fixing);
     fix->setContentsMargins(0, 0, 0, 0);
     fix->setSpacing(1);
-    sbFijarImagen = toolButton(pnAnalisis, "sbFijarImagen", QStringLiteral("&Fix it"),
+    sbFijarImagen = toolButton(pnAnalisis, "sbFijarImagen", QStringLiteral("Fix it"),
                                QStringLiteral("Fix current data"));
     sbDeshacer = toolButton(pnAnalisis, "sbDeshacer", QStringLiteral("&Undo"),
                             QStringLiteral("Undo previous fixed"));
