@@ -345,18 +345,27 @@ private Q_SLOTS:
         QCOMPARE(w->camera->FocalLength(), double(w->modelCanvas->width() + 8 * w->sbObservador->value()));
     }
 
-    // A left drag turns the rotation bars a step a pixel, a right or middle
-    // drag moves the shift bars with the mouse; a drag fixes nothing.
+    // A left drag turns the rotation bars a step every three pixels, or a
+    // step a pixel while Shift is held, each stretch of the way at its own
+    // rate; a right or middle drag moves the shift bars with the mouse; a
+    // drag fixes nothing.
     void dragsMoveTheBars_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QPoint>("by");
-        QTest::newRow("left") << Qt::LeftButton << QPoint(30, -12);
-        QTest::newRow("right") << Qt::RightButton << QPoint(-25, 40);
-        QTest::newRow("middle") << Qt::MiddleButton << QPoint(17, 3);
+        QTest::addColumn<int>("shiftFrom"); // the first of the four moves with Shift held
+        QTest::addColumn<QPoint>("steps");
+        QTest::newRow("left") << Qt::LeftButton << QPoint(30, -12) << 5 << QPoint(10, -4);
+        QTest::newRow("left, a long way") << Qt::LeftButton << QPoint(-200, 61) << 5 << QPoint(-67, 20);
+        QTest::newRow("left with Shift") << Qt::LeftButton << QPoint(30, -12) << 1 << QPoint(30, -12);
+        QTest::newRow("left, Shift half way") << Qt::LeftButton << QPoint(30, -12) << 3 << QPoint(20, -8);
+        QTest::newRow("right") << Qt::RightButton << QPoint(-25, 40) << 5 << QPoint(-25, 40);
+        QTest::newRow("middle with Shift") << Qt::MiddleButton << QPoint(17, 3) << 1 << QPoint(17, 3);
     }
     void dragsMoveTheBars() {
         QFETCH(Qt::MouseButton, button);
         QFETCH(QPoint, by);
+        QFETCH(int, shiftFrom);
+        QFETCH(QPoint, steps);
         const bool rotate = button == Qt::LeftButton;
         QScrollBar* across = rotate ? w->sbTeta : w->sbMoverIzqDer;
         QScrollBar* down = rotate ? w->sbFi : w->sbMoverArrAba;
@@ -365,10 +374,15 @@ private Q_SLOTS:
         const QPoint start = onALabel().first;
         QTest::mouseMove(w->modelImage, start);
         QTest::mousePress(w->modelImage, button, {}, start);
-        for (int k = 1; k <= 4; ++k) QTest::mouseMove(w->modelImage, start + by * k / 4);
+        for (int k = 1; k <= 4; ++k) {
+            const QPointF at(start + by * k / 4);
+            QMouseEvent move(QEvent::MouseMove, at, w->modelImage->mapToGlobal(at), Qt::NoButton, button,
+                             k >= shiftFrom ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(w->modelImage, &move);
+        }
         QTest::mouseRelease(w->modelImage, button, {}, start + by);
         QVERIFY(!w->navigator->pending());
-        const QPoint expected = rotate ? before - by : before + by;
+        const QPoint expected = rotate ? before - steps : before + steps;
         QCOMPARE(QPoint(across->value(), down->value()), expected);
         QCOMPARE(w->fixedList.size(), 0);
         // The camera follows the bars.
@@ -423,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(w->modelDrawCount, draws); // nothing yet: the frame has not come
         QTRY_VERIFY(!w->navigator->pending());
         QVERIFY2(w->modelDrawCount - draws <= 2, qPrintable(QString::number(w->modelDrawCount - draws)));
-        QCOMPARE(w->sbTeta->value(), teta - 60);
+        QCOMPARE(w->sbTeta->value(), teta - 20); // a step every three pixels
         QTest::mouseRelease(w->modelImage, Qt::LeftButton, {}, start + QPoint(60, 0));
         QCOMPARE(w->fixedList.size(), 0);
     }

@@ -58,7 +58,7 @@ void ModelImage::mouseMoveEvent(QMouseEvent* e) {
         Q_EMIT dragStarted(kind);
     }
     if (m_dragging)
-        Q_EMIT dragMoved(p - m_pressAt);
+        Q_EMIT dragMoved(p - m_pressAt, e->modifiers());
     else
         Q_EMIT mouseMoved(p.x(), p.y());
 }

@@ -31,9 +31,10 @@ Q_SIGNALS:
     void clicked();
     void resized();
     // A drag starts once the mouse has moved a few pixels from where the
-    // button went down; the offset is always from that point.
+    // button went down; the offset is always from that point, with the keys
+    // held at this move (Shift turns the model faster).
     void dragStarted(ModelImage::Drag kind);
-    void dragMoved(QPoint offset);
+    void dragMoved(QPoint offset, Qt::KeyboardModifiers modifiers);
     void dragFinished();
     // Whole wheel notches, away from the user positive.
     void wheelTurned(int notches);

@@ -12,7 +12,8 @@ ModelNavigator::ModelNavigator(TfmHyperCubo& window) : QObject(&window), m_windo
     connect(&m_frame, &QTimer::timeout, this, [this] { applyPending(); });
     ModelImage* image = window.modelImage;
     connect(image, &ModelImage::dragStarted, this, [this](ModelImage::Drag k) { dragStarted(k); });
-    connect(image, &ModelImage::dragMoved, this, [this](QPoint o) { dragMoved(o); });
+    connect(image, &ModelImage::dragMoved, this,
+            [this](QPoint o, Qt::KeyboardModifiers m) { dragMoved(o, m); });
     connect(image, &ModelImage::dragFinished, this, [this] { applyPending(); });
     connect(image, &ModelImage::wheelTurned, this, [this](int n) { wheelTurned(n); });
     connect(image, &ModelImage::fitRequested, this, [this] { m_window.Fit(); });
@@ -25,10 +26,21 @@ void ModelNavigator::dragStarted(ModelImage::Drag kind) {
     m_startBars = kind == ModelImage::Drag::Rotate
                       ? QPoint(w.sbTeta->value(), w.sbFi->value())
                       : QPoint(w.sbMoverIzqDer->value(), w.sbMoverArrAba->value());
+    m_lastOffset = QPoint();
+    m_turned = QPointF();
 }
 
-void ModelNavigator::dragMoved(QPoint offset) {
-    m_pendingDrag = offset;
+void ModelNavigator::dragMoved(QPoint offset, Qt::KeyboardModifiers modifiers) {
+    if (m_kind == ModelImage::Drag::Rotate) {
+        // Each stretch of the way at the rate of the keys held along it, so
+        // pressing or letting go of Shift never makes the model jump.
+        const double rate = modifiers & Qt::ShiftModifier ? 1.0 : RotationStepsPerPixel;
+        m_turned += QPointF(offset - m_lastOffset) * rate;
+        m_lastOffset = offset;
+        m_pendingDrag = m_turned.toPoint();
+    } else {
+        m_pendingDrag = offset;
+    }
     schedule();
 }
 
