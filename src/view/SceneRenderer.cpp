@@ -52,6 +52,13 @@ void SceneRenderer::projectAll() {
 
 std::optional<QPoint> SceneRenderer::project(int vertex) const { return m_points[size_t(vertex)]; }
 
+std::optional<QPoint> SceneRenderer::midpoint(const std::optional<QPoint>& a, const std::optional<QPoint>& b) {
+    if (!a || !b)
+        return std::nullopt;
+    // Halves toward zero, where an edge's value stands.
+    return QPoint((a->x() + b->x()) / 2, (a->y() + b->y()) / 2);
+}
+
 void SceneRenderer::line(const std::optional<QPoint>& a, const std::optional<QPoint>& b) {
     // An end that cannot be projected draws nothing.
     if (!a || !b)
@@ -222,13 +229,25 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
     auto idx = [this](const nxCodon* n) { return Hypercube::indexOf(m_codons, n); };
     const std::optional<QPoint> P = m_points[size_t(v)];
     m_surface.setPenWidth(1);
+    // With both switches on, every one-bit neighbour is a single-base one too
+    // and the two share a line: the others' lines go first (one may run on
+    // through a one-bit neighbour's node), then each shared line in two
+    // halves, the one at the codon in the one-bit colour, the far one (with
+    // the value) in the colour of the change, so both show.
+    const bool shared = m_options.oneBit && m_options.mutations;
+    if (shared)
+        drawMutations(v, P, MutationLines::OthersWhole);
     if (m_options.oneBit) {
         m_surface.setPenColor(oneBitColor);
         for (int j = 0; j < 6; ++j) {
             const std::optional<QPoint> Q = m_points[size_t(idx(c.GetNeighbour(j)))];
             m_surface.setPenColor(oneBitColor);
-            line(P, Q);
-            edgeValue(v, j, P, Q);
+            if (shared) {
+                line(P, midpoint(P, Q));
+            } else {
+                line(P, Q);
+                edgeValue(v, j, P, Q);
+            }
         }
     }
     // The way back to the codon itself is skipped: its point equals P.
@@ -248,7 +267,7 @@ void SceneRenderer::HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBi
         }
     }
     if (m_options.mutations)
-        drawMutations(v, P);
+        drawMutations(v, P, shared ? MutationLines::SharedFarHalves : MutationLines::All);
     if (!m_options.labelsEveryNode()) {
         if (m_options.mutations)
             for (int n : mutationNeighbours(v))
@@ -284,18 +303,24 @@ std::vector<int> SceneRenderer::mutationNeighbours(int v) const {
     return out;
 }
 
-void SceneRenderer::drawMutations(int v, const std::optional<QPoint>& P) {
+void SceneRenderer::drawMutations(int v, const std::optional<QPoint>& P, MutationLines which) {
     const nxCodon& c = m_codons[size_t(v)];
     for (int q : mutationNeighbours(v)) {
+        int slot = -1; // the edge of the hypercube to it, when there is one
+        for (int j = 0; j < 6; ++j)
+            if (c.GetNeighbour(j) == &m_codons[size_t(q)])
+                slot = j;
+        if ((which == MutationLines::OthersWhole && slot >= 0) ||
+            (which == MutationLines::SharedFarHalves && slot < 0))
+            continue;
         const bool transition = PointMutation::between(c.name(), m_codons[size_t(q)].name()) ==
                                 PointMutation::Kind::Transition;
         m_surface.setPenColor(transition ? m_style.ColorTransiciones : m_style.ColorTransversiones);
         const std::optional<QPoint> Q = m_points[size_t(q)];
-        line(P, Q);
+        line(which == MutationLines::SharedFarHalves ? midpoint(P, Q) : P, Q);
         // A neighbour along an edge of the hypercube carries the edge's value.
-        for (int j = 0; j < 6; ++j)
-            if (c.GetNeighbour(j) == &m_codons[size_t(q)])
-                edgeValue(v, j, P, Q);
+        if (slot >= 0)
+            edgeValue(v, slot, P, Q);
     }
 }
 

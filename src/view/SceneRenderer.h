@@ -95,7 +95,11 @@ public:
 
     // Lights one codon: its one-bit and/or two-bit edges (with edge values),
     // the lines to its single-base neighbours in the transition and
-    // transversion colours, and outside the All view the labels of the lit nodes.
+    // transversion colours, and outside the All view the labels of the lit
+    // nodes. With both the one-bit edges and the single-base neighbours, the
+    // lines to the three single-base neighbours that are no one-bit ones come
+    // first, then the line to each one-bit neighbour in two halves: to its
+    // midpoint in the one-bit colour, on from there in the colour of the change.
     void HighlightCodon(QStringView codon, Rgb oneBitColor, Rgb twoBitColor);
 
     // The mouse-over lines from vertex v to its six neighbours, with values.
@@ -117,9 +121,13 @@ private:
     void projectAll();
     QString buildNodeLabel(int vertex) const;
     void line(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
+    static std::optional<QPoint> midpoint(const std::optional<QPoint>& a, const std::optional<QPoint>& b);
     void edgeValue(int vertex, int slot, const std::optional<QPoint>& a,
                    const std::optional<QPoint>& b);
-    void drawMutations(int v, const std::optional<QPoint>& P);
+    // The lines to the single-base neighbours: all of them whole; only those
+    // that are no one-bit neighbours, whole; or the far halves of the others.
+    enum class MutationLines { All, OthersWhole, SharedFarHalves };
+    void drawMutations(int v, const std::optional<QPoint>& P, MutationLines which);
     // The single-base neighbours of vertex v that are vertices, in order.
     std::vector<int> mutationNeighbours(int v) const;
     void drawCubeOutlines();

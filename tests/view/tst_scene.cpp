@@ -633,8 +633,8 @@ private Q_SLOTS:
 
     // The nine single-base neighbours of a codon: lines in the transition
     // colour to the three reached by a transition, in the transversion colour
-    // to the six others, drawn over what the neighbour switches drew; outside
-    // the All view they are labelled in the one-bit font.
+    // to the six others; outside the All view they are labelled in the
+    // one-bit font.
     void mutationNeighbours_data() {
         QTest::addColumn<bool>("oneBit");
         QTest::addColumn<int>("view");
@@ -679,13 +679,79 @@ private Q_SLOTS:
                          (labelled && c != White),
                      qPrintable(pt(p)));
         }
-        // The one-bit edges lie under the mutation lines of the same pairs.
-        QCOMPARE(countColour(img, s.style.ColorVecinos1Bit), 0);
         if (labelled)
             for (const char* n : {"AAG", "AGA", "GAA", "AAU", "AAC", "AUA", "ACA", "UAA", "CAA"})
                 QVERIFY2(countColour(img, Magenta, s.labelBox(s.vertex(n), s.style.FontVecinos1Bit)) > 10, n);
         else
             QCOMPARE(countColour(img, Magenta), 0);
+    }
+
+    // With "1 Bit" on too, the one-bit neighbours stay in sight: each of
+    // their lines is the one-bit colour from the codon to its midpoint and
+    // the colour of its change from there on, drawn over the whole lines to
+    // the three single-base neighbours that are no one-bit neighbours (in
+    // this view GAA lies on the way to CAA). Each edge value is written once,
+    // in the colour of its change.
+    void oneBitNeighboursShowWithTheMutations() {
+        Scene s;
+        s.onlyHighlights();
+        s.options.mutations = true;
+        s.style.ColorVecinos1Bit = Magenta;
+        s.style.ColorTransiciones = Red;
+        s.style.ColorTransversiones = Blue;
+        const int v = s.vertex("AAA");
+        const QPoint p = s.at(v);
+        const QImage img = s.draw(QStringLiteral("AAA"));
+        // A pixel within one of the point carries the pen (some blend of it and white).
+        const auto carries = [&](QPointF at, Rgb pen) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint q = at.toPoint() + QPoint(dx, dy);
+                    if (img.rect().contains(q) && img.pixel(q) != White && onRamp(img.pixel(q), pen))
+                        return true;
+                }
+            return false;
+        };
+        const QStringList transitions{"AAG", "AGA", "GAA"};
+        QStringList oneBit;
+        for (int j = 0; j < 6; ++j) {
+            const int n = s.neighbour(v, j);
+            const QString name = s.codons[size_t(n)].name();
+            oneBit << name;
+            const QPoint q = s.at(n), m((p.x() + q.x()) / 2, (p.y() + q.y()) / 2);
+            const Rgb change = transitions.contains(name) ? Red : Blue;
+            QVERIFY2(carries(QPointF(p + m) / 2, Magenta), qPrintable(name));
+            QVERIFY2(!carries(QPointF(p + m) / 2, change), qPrintable(name));
+            QVERIFY2(carries(QPointF(m + q) / 2, change), qPrintable(name));
+            QCOMPARE(img.pixel(q), change); // the far end in full
+        }
+        for (const char* name : {"AAC", "ACA", "CAA"}) {
+            QVERIFY(!oneBit.contains(QLatin1String(name)));
+            const QPoint q = s.at(s.vertex(name));
+            // Whole to the far end (a shared line on the way may cover its near part).
+            QVERIFY2(carries(QPointF(p) + 0.75 * QPointF(q - p), Blue), name);
+            QCOMPARE(img.pixel(q), Blue);
+        }
+        // Only these lines: every inked pixel lies on one of them.
+        QList<Segment> lines;
+        for (const QString& n : oneBit + QStringList{"AAC", "ACA", "CAA"}) lines.append({p, s.at(s.vertex(n))});
+        for (const QPoint& at : inked(img))
+            QVERIFY2(near(at, lines, 1.5), qPrintable(QStringLiteral("stray pixel ") + pt(at)));
+        // The values, once each, in the colour of their change.
+        s.options.edgeDisplay = EdgeSpec::build(7, 0, false);
+        s.style.FontEjes.color = Green;
+        const QImage valued = s.draw(QStringLiteral("AAA"));
+        QCOMPARE(countColour(valued, Green), 0);
+        s.canvas.setFont(s.style.FontEjes);
+        for (int j = 0; j < 6; ++j) {
+            const int n = s.neighbour(v, j);
+            const QPoint q = s.at(n);
+            const QString text = s.table.EdgeValue(s.codons[size_t(v)], j, s.options.edgeDisplay);
+            const QRect box(QPoint((p.x() + q.x()) / 2, (p.y() + q.y()) / 2),
+                            QSize(s.canvas.TextWidth(text), s.canvas.TextHeight(text)));
+            const bool transition = transitions.contains(s.codons[size_t(n)].name());
+            QVERIFY2(countColour(valued, transition ? Red : Blue, box) > 5, qPrintable(s.codons[size_t(n)].name()));
+        }
     }
 
     // With the switch on, an edge's value takes the colour of its kind of change.
