@@ -30,11 +30,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -557,6 +559,14 @@ int run(int argc, char** argv, const QString& buildVersion) {
         } else {
             fmTessaron->showAtRememberedPlace();
             if (o.anyWorkspaceOption()) {
+                // The options act as a person would, once the window is on
+                // the screen where the window manager put it: the windows
+                // they open are placed beside it.
+                QElapsedTimer shown;
+                shown.start();
+                while (fmTessaron->windowHandle() && !fmTessaron->windowHandle()->isExposed() &&
+                       shown.elapsed() < 2000)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
                 QCoreApplication::processEvents();
                 QString error;
                 if (!applyOptions(o, *fmTessaron, &error)) {
