@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TfmOrdenPorBits* fmOrdenPorBits = nullptr;
+LazyInstance<TfmOrdenPorBits> fmOrdenPorBits;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "bitorder/BitOrderAnalysis.h"
 #include "bitorder/BitOrderInput.h"
 #include "bitorder/SequencesGrid.h"
+#include "model/LazyInstance.h"
 
 #include <QWidget>
 
@@ -96,4 +97,5 @@ private:
     bool m_placed = false;
 };
 
-extern TfmOrdenPorBits* fmOrdenPorBits;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmOrdenPorBits> fmOrdenPorBits;

@@ -112,7 +112,7 @@ private Q_SLOTS:
         fmTessaron->Format1Click();
         QVERIFY(fmFormato->isVisible());
         QVERIFY(!fmFormato->isMinimized());
-        QCOMPARE(qApp->topLevelWidgets().count(fmFormato), 1);
+        QCOMPARE(qApp->topLevelWidgets().count(fmFormato.get()), 1);
     }
 
     // ------------------------------------------------------------ on-line help

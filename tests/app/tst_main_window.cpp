@@ -39,6 +39,22 @@
 #include <QToolButton>
 #include <memory>
 
+namespace {
+
+// A hidden window is made on its first use, hidden, under its name, once.
+template <class T>
+void madeOnFirstUse(LazyInstance<T>& form, const char* name) {
+    QVERIFY(!form.exists());
+    T* made = form.get();
+    QVERIFY(made);
+    QVERIFY(form.exists());
+    QCOMPARE(made->objectName(), QLatin1String(name));
+    QVERIFY(!made->isVisible());
+    QCOMPARE(form.get(), made);
+}
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -56,11 +72,15 @@ private Q_SLOTS:
     // ------------------------------------------------------------ start-up
 
     void startUpState() {
-        for (QWidget* form : std::initializer_list<QWidget*>{fmPropiedades, fmPregunta, fmColoresCubo, fmFormato,
-                                                              fmNombre, fmAcercaDe, fmOrdenPorBits}) {
-            QVERIFY(form);
-            QVERIFY(!form->isVisible());
-        }
+        QVERIFY(fmPropiedades);
+        QVERIFY(!fmPropiedades->isVisible());
+        // The other hidden windows wait for a command that needs them.
+        QVERIFY(!fmPregunta.exists());
+        QVERIFY(!fmColoresCubo.exists());
+        QVERIFY(!fmFormato.exists());
+        QVERIFY(!fmNombre.exists());
+        QVERIFY(!fmAcercaDe.exists());
+        QVERIFY(!fmOrdenPorBits.exists());
         QVERIFY(fmTessaron->isVisible());
         QVERIFY(fmTessaron->isMaximized());
         // The frame shows its maximised child's caption after its own.
@@ -99,6 +119,45 @@ private Q_SLOTS:
         QVERIFY(!fmTessaron->sbNodeFrec->isChecked());
         QVERIFY(!fmTessaron->sbAbsValue->isChecked());
         QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(0)));
+    }
+
+    // Each hidden window is made on its first use; the end of the program
+    // frees it, and nothing makes it again then.
+    void hiddenWindowsAreMadeOnFirstUse() {
+        madeOnFirstUse(fmPregunta, "fmPregunta");
+        if (!QTest::currentTestFailed())
+            madeOnFirstUse(fmColoresCubo, "fmColoresCubo");
+        if (!QTest::currentTestFailed())
+            madeOnFirstUse(fmFormato, "fmFormato");
+        if (!QTest::currentTestFailed())
+            madeOnFirstUse(fmNombre, "fmNombre");
+        if (!QTest::currentTestFailed())
+            madeOnFirstUse(fmAcercaDe, "fmAcercaDe");
+        if (!QTest::currentTestFailed())
+            madeOnFirstUse(fmOrdenPorBits, "fmOrdenPorBits");
+        QVERIFY(!QTest::currentTestFailed());
+        f.reset();
+        QVERIFY(!fmPregunta.exists());
+        QVERIFY(!fmOrdenPorBits.exists());
+        QVERIFY(!fmOrdenPorBits.get());
+    }
+
+    // A work window shown before the colours-and-fonts dialog exists takes
+    // the colours and fonts a new dialog would have given it.
+    void colorsWithoutTheDialogAreTheNewDialogs() {
+        QVERIFY(!fmColoresCubo.exists());
+        fmTessaron->New1Click();
+        f->idle();
+        QVERIFY(!fmColoresCubo.exists());
+        const SceneStyle taken = f->window()->style;
+        const SceneStyle fromDialog = fmColoresCubo->panelStyle();
+        for (auto colour : {&SceneStyle::ColorCubos, &SceneStyle::ColorEjes, &SceneStyle::ColorRaton,
+                            &SceneStyle::ColorVecinos1Bit, &SceneStyle::ColorVecinos2Bit,
+                            &SceneStyle::ColorTransiciones, &SceneStyle::ColorTransversiones})
+            QCOMPARE(taken.*colour, fromDialog.*colour);
+        for (auto font : {&SceneStyle::FontEjes, &SceneStyle::FontNodos, &SceneStyle::FontVecinos1Bit,
+                          &SceneStyle::FontVecinos2Bit})
+            QVERIFY(taken.*font == fromDialog.*font);
     }
 
     void tabs_data() {

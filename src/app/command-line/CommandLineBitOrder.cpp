@@ -55,7 +55,7 @@ QString checkValue(const QString& option, const QString& value) {
 
 bool run(const CommandLineAction& action, TfmHyperCubo& w, QString* error) {
     const QString& a = action.option;
-    if (!fmOrdenPorBits) {
+    if (!fmOrdenPorBits.get()) {
         *error = QStringLiteral("%1: there is no bit-order window").arg(a);
         return false;
     }

@@ -18,7 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TfmAcercaDe* fmAcercaDe = nullptr;
+LazyInstance<TfmAcercaDe> fmAcercaDe;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/Emboss.h"
+#include "model/LazyInstance.h"
 
 #include <QDialog>
 #include <QImage>
@@ -40,4 +41,5 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TfmAcercaDe* fmAcercaDe;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmAcercaDe> fmAcercaDe;

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-TfmColoresCubo* fmColoresCubo = nullptr;
+LazyInstance<TfmColoresCubo> fmColoresCubo;
 
 TfmColoresCubo::TfmColoresCubo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

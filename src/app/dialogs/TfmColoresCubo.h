@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/Panels.h"
+#include "model/LazyInstance.h"
 #include "view/SceneRenderer.h"
 
 #include <QDialog>
@@ -43,4 +44,5 @@ private:
     ModelFont m_lastFont;
 };
 
-extern TfmColoresCubo* fmColoresCubo;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmColoresCubo> fmColoresCubo;

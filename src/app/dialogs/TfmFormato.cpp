@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TfmFormato* fmFormato = nullptr;
+LazyInstance<TfmFormato> fmFormato;
 
 QStringList TfmFormato::helpLines() {
     return {

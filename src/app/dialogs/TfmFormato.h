@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LazyInstance.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -24,4 +26,5 @@ private:
     bool m_placed = false;
 };
 
-extern TfmFormato* fmFormato;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmFormato> fmFormato;

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfmNombre* fmNombre = nullptr;
+LazyInstance<TfmNombre> fmNombre;
 
 TfmNombre::TfmNombre(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

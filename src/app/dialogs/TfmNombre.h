@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LazyInstance.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -23,4 +25,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TfmNombre* fmNombre;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmNombre> fmNombre;

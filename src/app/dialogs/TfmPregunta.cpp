@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-TfmPregunta* fmPregunta = nullptr;
+LazyInstance<TfmPregunta> fmPregunta;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/Emboss.h"
+#include "model/LazyInstance.h"
 
 #include <QDialog>
 
@@ -55,7 +56,8 @@ private:
     QString m_text;
 };
 
-extern TfmPregunta* fmPregunta;
+// Made when first used (start-up opens it, the program's end frees it).
+extern LazyInstance<TfmPregunta> fmPregunta;
 
 // SetQuestion followed by the modal show.
 int askQuestion(const QString& title, const QString& message, bool showCancel, bool showYes,

@@ -46,30 +46,26 @@ namespace Startup {
 void createForms() {
     fmTessaron = new TfmTessaron;
     fmPropiedades = new TfmPropiedades;
-    fmPregunta = new TfmPregunta;
-    fmColoresCubo = new TfmColoresCubo;
-    fmFormato = new TfmFormato;
-    fmNombre = new TfmNombre;
-    fmAcercaDe = new TfmAcercaDe;
-    fmOrdenPorBits = new TfmOrdenPorBits;
+    // The hidden windows are made when a command first needs them, in the
+    // state they would have had from here on.
+    fmPregunta.open();
+    fmColoresCubo.open();
+    fmFormato.open();
+    fmNombre.open();
+    fmAcercaDe.open();
+    fmOrdenPorBits.open();
     PropertiesEditorLink::install(*fmPropiedades);
 }
 
 void destroyForms() {
     delete fmTessaron; // work windows first: they read the others while they go
     fmTessaron = nullptr;
-    delete fmOrdenPorBits;
-    fmOrdenPorBits = nullptr;
-    delete fmAcercaDe;
-    fmAcercaDe = nullptr;
-    delete fmNombre;
-    fmNombre = nullptr;
-    delete fmFormato;
-    fmFormato = nullptr;
-    delete fmColoresCubo;
-    fmColoresCubo = nullptr;
-    delete fmPregunta;
-    fmPregunta = nullptr;
+    fmOrdenPorBits.close();
+    fmAcercaDe.close();
+    fmNombre.close();
+    fmFormato.close();
+    fmColoresCubo.close();
+    fmPregunta.close();
     delete fmPropiedades;
     fmPropiedades = nullptr;
 }

@@ -8,11 +8,12 @@ class TfmTessaron;
 
 namespace Startup {
 
-// Creates the single instances in their fixed order: the main window, the
-// properties editor, the question dialog, the colours-and-fonts dialog, the
-// format help, the name dialog, the about box and the bit-order window.
+// Creates the main window and the properties editor (which loads the
+// workbooks), and lets the hidden windows be made when first used: the
+// question dialog, the colours-and-fonts dialog, the format help, the name
+// dialog, the about box and the bit-order window.
 void createForms();
-// Frees them again, the main window last.
+// Frees them again, the main window first, the properties editor last.
 void destroyForms();
 
 // Acts on the command line's display settings, alignment and actions in the

@@ -38,7 +38,7 @@ TfmHyperCubo::~TfmHyperCubo() {
     closing = true;
     profile.clear(); // no count calls back from here on
     // The shared bit-order window may still hold this window's hypercube.
-    if (fmOrdenPorBits)
+    if (fmOrdenPorBits.exists())
         fmOrdenPorBits->forgetCodons(&codons);
     // The controls go first, while the window is still whole.
     delete m_content;
@@ -84,7 +84,11 @@ void TfmHyperCubo::AssignCodonNames() {
 
 void TfmHyperCubo::LinkNeighbours() { Hypercube::LinkNeighbours(codons); }
 
-void TfmHyperCubo::TakeColorsAndFonts() { style = fmColoresCubo->panelStyle(); }
+void TfmHyperCubo::TakeColorsAndFonts() {
+    // A dialog not made yet would show the colours and fonts of a window
+    // nobody has customised.
+    style = fmColoresCubo.exists() ? fmColoresCubo->panelStyle() : SceneStyle::defaults();
+}
 
 void TfmHyperCubo::GiveColorsAndFonts() { fmColoresCubo->setPanelStyle(style); }
 
@@ -219,7 +223,7 @@ void TfmHyperCubo::edRuidoEnter() {
         noiseThreshold = float(std::min(std::fabs(*v), 100.0));
         edRuido->setText(NumberFormat::fixed(noiseThreshold, 5, 2));
     }
-    if (fmOrdenPorBits)
+    if (fmOrdenPorBits.exists()) // a new one takes the threshold with its first input
         fmOrdenPorBits->noise = noiseThreshold;
     DrawModel();
 }
@@ -241,7 +245,7 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
     alignment.reset();
     edPosicion->setText(QStringLiteral("0"));
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();
-    if (fmOrdenPorBits)
+    if (fmOrdenPorBits.exists())
         fmOrdenPorBits->close();
     cbAnalizarAmino->setChecked(false);
     cbAnalizarAmino->setEnabled(false);

@@ -32,7 +32,7 @@ void TfmHyperCubo::connectBitOrderButtons() {
 }
 
 void TfmHyperCubo::sbBitOrderClick() {
-    if (!fmOrdenPorBits) return;
+    if (!fmOrdenPorBits.get()) return;
     fmOrdenPorBits->setInput(bitOrderInput());
     fmOrdenPorBits->showWindow(fmOrdenPorBits->placed() ? QRect() : bitOrderPlace());
 }
@@ -70,11 +70,11 @@ QRect TfmHyperCubo::bitOrderPlace() const {
 }
 
 void TfmHyperCubo::sbCopyBitOrderClick() {
-    if (!fmOrdenPorBits) return;
+    if (!fmOrdenPorBits.get()) return;
     const WaitCursor wait;
     appendReportLines(fmOrdenPorBits->analysis.orderReport());
 }
 
 void TfmHyperCubo::sbCopySequencesClick() {
-    if (fmOrdenPorBits) appendReportLines(fmOrdenPorBits->sequences.report());
+    if (fmOrdenPorBits.get()) appendReportLines(fmOrdenPorBits->sequences.report());
 }

@@ -22,7 +22,7 @@ void TfmHyperCubo::setGeneticCode(int id) {
         return;
     geneticCode = id;
     // An open bit-order window reads this window's hypercube with its code.
-    if (fmOrdenPorBits)
+    if (fmOrdenPorBits.exists())
         fmOrdenPorBits->followCode(&codons, c);
     DrawModel();
 }
