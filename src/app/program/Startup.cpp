@@ -40,6 +40,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Startup {
 
@@ -552,6 +553,11 @@ int run(int argc, char** argv, const QString& buildVersion) {
         createForms();
         if (exporting) {
             code = runHeadless(withFileAsAlignment(o));
+            // Nothing was shown and nothing is left to save: the system takes
+            // the windows and the memory back at once, sooner than freeing
+            // them one by one would.
+            std::fflush(nullptr);
+            std::_Exit(code);
         } else {
             fmTessaron->showAtRememberedPlace();
             if (o.anyWorkspaceOption()) {
