@@ -1,5 +1,7 @@
 #include "props/PropertyWorkbook.h"
 
+#include "props/XlsxWriterLibrary.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,9 @@
 
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
@@ -450,7 +451,9 @@ QString unreadablePart(const unsigned char* data, size_t size) {
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QString xlsxReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+QString xlsxReason(const XlsxWriterLibrary& x, lxw_error e) {
+    return QString::fromUtf8(x.lxw_strerror(e));
+}
 
 // libxlsxwriter prints numbers with the C library, which writes the user's
 // decimal mark: under a German locale 21.4 went into the file as "21,4" and
@@ -486,13 +489,14 @@ private:
 // half-written file in the old one's place.
 void writeXlsx(const QString& file, const std::vector<WorkbookSheet>& sheets) {
     const PointDecimals numbers;
+    const XlsxWriterLibrary& x = XlsxWriterLibrary::get();
     const QByteArray name = QFile::encodeName(file);
-    lxw_workbook* book = workbook_new(name.constData());
+    lxw_workbook* book = x.workbook_new(name.constData());
     if (!book)
         throw TessaronError(QStringLiteral("cannot create the workbook"));
     QString failure;
     for (const WorkbookSheet& sheet : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
+        lxw_worksheet* ws = x.workbook_add_worksheet(book, sheet.name.toUtf8().constData());
         if (!ws) {
             failure = QStringLiteral("the sheet name \"%1\" cannot be written").arg(sheet.name);
             break;
@@ -503,41 +507,41 @@ void writeXlsx(const QString& file, const std::vector<WorkbookSheet>& sheets) {
             lxw_error e = LXW_NO_ERROR;
             switch (cell.kind) {
             case WorkbookCell::Kind::Text:
-                e = worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
+                e = x.worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
                 break;
             case WorkbookCell::Kind::Number:
-                e = worksheet_write_number(ws, r, c, cell.number, nullptr);
+                e = x.worksheet_write_number(ws, r, c, cell.number, nullptr);
                 break;
             case WorkbookCell::Kind::Boolean:
-                e = worksheet_write_boolean(ws, r, c, cell.number != 0, nullptr);
+                e = x.worksheet_write_boolean(ws, r, c, cell.number != 0, nullptr);
                 break;
             case WorkbookCell::Kind::Formula:
                 if (cell.numericResult)
-                    e = worksheet_write_formula_num(ws, r, c, cell.formula.toUtf8().constData(),
-                                                    nullptr, cell.number);
+                    e = x.worksheet_write_formula_num(ws, r, c, cell.formula.toUtf8().constData(),
+                                                      nullptr, cell.number);
                 else
-                    e = worksheet_write_formula_str(ws, r, c, cell.formula.toUtf8().constData(),
-                                                    nullptr, cell.text.toUtf8().constData());
+                    e = x.worksheet_write_formula_str(ws, r, c, cell.formula.toUtf8().constData(),
+                                                      nullptr, cell.text.toUtf8().constData());
                 break;
             }
             if (e != LXW_NO_ERROR && failure.isEmpty())
                 failure = QStringLiteral("row %1, column %2 of sheet \"%3\": %4")
                               .arg(r + 1)
                               .arg(c + 1)
-                              .arg(sheet.name, xlsxReason(e));
+                              .arg(sheet.name, xlsxReason(x, e));
         }
         if (!failure.isEmpty())
             break;
     }
     errno = 0;
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = x.workbook_close(book);
     const int closeError = errno;
     if (!failure.isEmpty())
         throw TessaronError(failure);
     if (closed != LXW_NO_ERROR)
-        throw TessaronError(closeError ? xlsxReason(closed) + QStringLiteral(" (") +
+        throw TessaronError(closeError ? xlsxReason(x, closed) + QStringLiteral(" (") +
                                              reasonOf(closeError) + QLatin1Char(')')
-                                       : xlsxReason(closed));
+                                       : xlsxReason(x, closed));
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw TessaronError(reasonOf(errno));
@@ -653,6 +657,8 @@ const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QStrin
             return &s;
     return nullptr;
 }
+
+bool writerLoaded() { return XlsxWriterLibrary::loaded(); }
 
 void write(const QString& path, const std::vector<WorkbookSheet>& sheets) {
     // A link is followed, so the file it names is the one replaced.

@@ -71,6 +71,10 @@ const WorkbookSheet* find(const std::vector<WorkbookSheet>& sheets, const QStrin
 // file as it was and raises a TessaronError naming the file.
 void write(const QString& path, const std::vector<WorkbookSheet>& sheets);
 
+// Whether the writer's library is in the process yet: the first write loads
+// it, reading never does.
+bool writerLoaded();
+
 // Writes the grid as sheet `name` of the workbook at `path`, every cell a
 // text, keeping the other sheets of the file there; a sheet of that name in
 // another letter case is the one replaced. A file that is there
