@@ -121,6 +121,32 @@ private Q_SLOTS:
         QCOMPARE(iconImage(fmTessaron->sbMore->icon()), iconImage(Icons::more(0)));
     }
 
+    // The buttons' pictures, drawn when first shown, are the pictures drawn
+    // at once: every size and mode, on the main window and the work window.
+    void picturesDrawnWhenShownAreThePicturesDrawnAtOnce() {
+        QList<QToolButton*> buttons = fmTessaron->findChildren<QToolButton*>();
+        buttons += f->window()->findChildren<QToolButton*>();
+        int compared = 0;
+        for (QToolButton* b : buttons) {
+            // Qt's own buttons (the menu bar's) and the More button draw their own.
+            if (b->icon().isNull() || b->objectName() == QLatin1String("sbMore") ||
+                b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QIcon now = Icons::forButtonDrawnNow(b->objectName());
+            const QIcon later = Icons::forButton(b->objectName());
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                for (int side : {16, 20, 24, 40}) {
+                    const QSize size(side, side);
+                    QCOMPARE(later.actualSize(size, mode), now.actualSize(size, mode));
+                    QCOMPARE(later.pixmap(size, mode).toImage(), now.pixmap(size, mode).toImage());
+                    QCOMPARE(later.pixmap(size, 2.0, mode).toImage(), now.pixmap(size, 2.0, mode).toImage());
+                }
+            QCOMPARE(iconImage(b->icon()), iconImage(now));
+            ++compared;
+        }
+        QVERIFY(compared >= 20);
+    }
+
     // Each hidden window is made on its first use; the end of the program
     // frees it, and nothing makes it again then.
     void hiddenWindowsAreMadeOnFirstUse() {

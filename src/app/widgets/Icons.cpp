@@ -1,8 +1,11 @@
 #include "app/widgets/Icons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <functional>
 
 namespace Icons {
 
@@ -317,12 +320,54 @@ void moreImage(QPainter& p, int kind, bool disabled) {
     }
 }
 
+// An icon drawn when it is first shown or asked about: a window built but
+// never painted (a picture written from the command line) draws none. It
+// answers every question as the icon drawn at once would, by asking it.
+class DrawnWhenShown : public QIconEngine {
+public:
+    explicit DrawnWhenShown(std::function<QIcon()> draw) : m_draw(std::move(draw)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QIconEngine* clone() const override { return new DrawnWhenShown(*this); }
+
+private:
+    QIcon& icon() {
+        if (m_draw) {
+            m_icon = m_draw();
+            m_draw = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_draw;
+    QIcon m_icon;
+};
+
 } // namespace
 
-QIcon forButton(const QString& buttonName) {
+QIcon forButtonDrawnNow(const QString& buttonName) {
     if (buttonName == QLatin1String("sbMore"))
         return more(0);
     return QIcon(render(buttonName));
+}
+
+QIcon forButton(const QString& buttonName) {
+    return QIcon(new DrawnWhenShown([buttonName] { return forButtonDrawnNow(buttonName); }));
 }
 
 QImage moreStrip(int kind) {

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QString>
 
-// The pictures of the tool buttons, drawn at start.
+// The pictures of the tool buttons, drawn when first shown.
 namespace Icons {
 
 // The picture of a main-window button, by the button's name.
 QIcon forButton(const QString& buttonName);
+// The same picture drawn at once (what forButton's icon shows).
+QIcon forButtonDrawnNow(const QString& buttonName);
 
 // The three pictures of the More button: 0 None (a plus sign), 1 Codon
 // (three letter strokes), 2 Amino (one letter stroke). Each is a 32 x 16
