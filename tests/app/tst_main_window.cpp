@@ -134,6 +134,7 @@ private Q_SLOTS:
                 continue;
             const QIcon now = Icons::forButtonDrawnNow(b->objectName());
             const QIcon later = Icons::forButton(b->objectName());
+            QCOMPARE(later.isNull(), now.isNull());
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
                 for (int side : {16, 20, 24, 40}) {
                     const QSize size(side, side);

@@ -342,7 +342,8 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    // A drawn picture is never empty; asking (as setIcon does) draws nothing.
+    bool isNull() override { return false; }
     QIconEngine* clone() const override { return new DrawnWhenShown(*this); }
 
 private:
