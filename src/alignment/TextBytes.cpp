@@ -190,8 +190,25 @@ bool readPieces(int fd, char* to, qint64 size, std::vector<Piece>& pieces, bool*
 
 TextBytes::~TextBytes() { std::free(m_block); }
 
-std::shared_ptr<const TextBytes> TextBytes::read(const QString& path, const ProgressStep& progress,
-                                                 Sources sources) {
+void TextBytes::giveBack(qsizetype from, qsizetype to) {
+#if defined(MADV_DONTNEED)
+    if (!m_block || from >= to)
+        return;
+    // Whole pages only (a huge page the stretch covers in part is split).
+    const qsizetype page = 4096;
+    const auto at = [&](qsizetype offset) { return quintptr(m_all.data() + offset); };
+    const quintptr begin = (at(std::max<qsizetype>(from, 0)) + page - 1) / page * page;
+    const quintptr end = at(std::min(to, m_all.size())) / page * page;
+    if (begin < end)
+        ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_DONTNEED);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
+}
+
+std::shared_ptr<TextBytes> TextBytes::read(const QString& path, const ProgressStep& progress,
+                                           Sources sources) {
     const QByteArray name = QFile::encodeName(path);
     // Without blocking: opening a pipe for reading would wait for a writer.
     Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -224,9 +241,9 @@ bool waitForBytes(int fd, const ProgressStep& progress, qint64 done) {
 
 } // namespace
 
-std::shared_ptr<const TextBytes> TextBytes::readDescriptor(int fd, const QString& path,
-                                                           const ProgressStep& progress,
-                                                           Sources sources) {
+std::shared_ptr<TextBytes> TextBytes::readDescriptor(int fd, const QString& path,
+                                                     const ProgressStep& progress,
+                                                     Sources sources) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         cannotOpen(path, systemReason(errno));

@@ -30,9 +30,8 @@ public:
     // than is read (4 GiB, or 16 times a compressed file). `progress` is
     // asked between pieces; when it answers false nothing is kept and the
     // result is empty.
-    static std::shared_ptr<const TextBytes> read(const QString& path,
-                                                 const ProgressStep& progress = {},
-                                                 Sources sources = Sources::RegularFiles);
+    static std::shared_ptr<TextBytes> read(const QString& path, const ProgressStep& progress = {},
+                                           Sources sources = Sources::RegularFiles);
     // Standard input, read once to its end (or as a regular file when it is
     // one); named `name` in messages.
     static std::shared_ptr<const TextBytes> readStandardInput(const QString& name);
@@ -60,11 +59,15 @@ public:
     // All bytes, the mark included (of the file unpacked; as UTF-8 for UTF-16).
     QByteArrayView all() const { return m_all; }
 
+    // For the one reader of bytes read once, front to back (an import): gives
+    // the memory of the whole pages within [from, to) of all() back to the
+    // system as the reader goes past them. They read as zeros from then on.
+    void giveBack(qsizetype from, qsizetype to);
+
 private:
     TextBytes() = default;
-    static std::shared_ptr<const TextBytes> readDescriptor(int fd, const QString& path,
-                                                           const ProgressStep& progress,
-                                                           Sources sources);
+    static std::shared_ptr<TextBytes> readDescriptor(int fd, const QString& path,
+                                                     const ProgressStep& progress, Sources sources);
     // Unpacks, and turns UTF-16 into UTF-8; then finds the encoding.
     void settle(const QString& path, bool utf8Checked, bool utf8);
 

@@ -406,9 +406,9 @@ qsizetype AlignmentConverter::partBound(qsizetype bytes, qint64 headers, qsizety
 }
 
 QByteArray AlignmentConverter::roomForParts(qsizetype size) {
-    QByteArray room(HeaderRoom + size + 16, Qt::Uninitialized);
-    adviseHugePages(room.data(), room.size());
-    return room;
+    // Not advised for huge pages: each part would hold up to a huge page
+    // ahead of what it has written, and the parts are many.
+    return QByteArray(HeaderRoom + size + 16, Qt::Uninitialized);
 }
 
 char* AlignmentConverter::partsBegin(QByteArray& room) {

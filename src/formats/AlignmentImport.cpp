@@ -30,6 +30,9 @@ constexpr qsizetype HeadSize = 64 << 10;
 constexpr qint64 PartsFrom = 4 << 20;
 constexpr qint64 BytesPerPart = 2 << 20;
 constexpr int MostParts = 8;
+// How much of a part is read between two reports of the bytes passed: the
+// parts together hold about this much each beyond what they have written.
+constexpr qsizetype PassedPiece = 1 << 20;
 
 int partsFor(qint64 size) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -345,9 +348,12 @@ ImportedAlignment importSource(const ImportSource& source, const ImportOptions& 
         size = probe.fileSize();
     }
     if (format == AlignmentFormat::Fasta && size >= PartsFrom) {
-        // Read as Open reads a file: whole, in pieces at once.
-        const std::shared_ptr<const TextBytes> bytes = TextBytes::read(path);
-        return importFastaInParts(bytes->all(), path, options, partsFor(bytes->all().size()));
+        // Read as Open reads a file: whole, in pieces at once. The bytes go
+        // back to the system as the parts are converted, so that the file
+        // and its text are not both whole in memory.
+        const std::shared_ptr<TextBytes> bytes = TextBytes::read(path);
+        return importFastaInParts(bytes->all(), path, options, partsFor(bytes->all().size()),
+                                  [&bytes](qsizetype from, qsizetype to) { bytes->giveBack(from, to); });
     }
     FileLines lines(path);
     const QByteArrayView head = lines.head(HeadSize);
@@ -381,7 +387,8 @@ ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
 }
 
 ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
-                                     const ImportOptions& options, int parts) {
+                                     const ImportOptions& options, int parts,
+                                     const std::function<void(qsizetype, qsizetype)>& passed) {
     // Each part begins at a header line: the first at the start of the
     // bytes, the others at the first header past their share of the bytes.
     const qsizetype first = nextHeader(bytes, 0);
@@ -426,8 +433,19 @@ ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileNa
         at += rooms[k];
         before += headers[k].count;
         tasks.push_back([&, k] {
-            FormatReaders::readFastaBytes(bytes.sliced(starts[k], starts[k + 1] - starts[k]),
-                                          *converters[k]);
+            // A few megabytes of whole sequences at a time, so that the bytes
+            // read can be given back as the part goes on.
+            for (qsizetype from = starts[k]; from < starts[k + 1];) {
+                qsizetype to = starts[k + 1];
+                if (passed && to - from > PassedPiece) {
+                    const qsizetype next = nextHeader(bytes.first(starts[k + 1]),
+                                                      std::max(from, first) + PassedPiece);
+                    if (next > 0) to = next;
+                }
+                FormatReaders::readFastaBytes(bytes.sliced(from, to - from), *converters[k]);
+                if (passed) passed(from, to);
+                from = to;
+            }
             converters[k]->endPart();
         });
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <memory>
 
 enum class AlignmentFormat { Unknown, Fasta, Clustal, Phylip, Paml, Nexus, Stockholm, Tessaron, Compressed };
@@ -60,7 +61,10 @@ ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
 
 // A FASTA text converted in `parts` pieces at once, one thread each, as
 // the import of a large FASTA file does; the result is importBytes' result.
+// `passed`, when given, hears of each stretch of the bytes the conversion
+// has gone past and will not read again (from any of the threads).
 ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
-                                     const ImportOptions& options, int parts);
+                                     const ImportOptions& options, int parts,
+                                     const std::function<void(qsizetype, qsizetype)>& passed = {});
 
 } // namespace AlignmentImport

@@ -2,6 +2,7 @@
 #include "formats/FastaExport.h"
 
 #include "alignment/AlignmentParser.h"
+#include "alignment/TextBytes.h"
 #include "alignment/TextLines.h"
 #include "model/TessaronError.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -285,6 +288,61 @@ private Q_SLOTS:
         QVERIFY(fromFile.converted.text.startsWith("Imported from large.fasta (FASTA, "));
         putFile(path, QByteArray(5 << 20, 'A'));
         QVERIFY(importMessage(path).contains(QStringLiteral("there is no \">\" header line")));
+    }
+
+    // Parts that report the bytes they have gone past, piece by piece, give
+    // the same import as one reader; the pieces cover the bytes once, in
+    // whole records, also around a record longer than a piece. The bytes a
+    // file's reading gives back read as zeros, the others as they were.
+    void bytesPassedAreGivenBackAndTheImportIsTheSame() {
+        QByteArray bytes;
+        for (quint32 k = 1; bytes.size() < (3 << 20); ++k)
+            bytes += madeUpFasta(k, 2000, "ACGTTGCAN-", k % 2 ? "\n" : "\r\n", false);
+        bytes += ">long one\n" + QByteArray(3 << 20, 'A') + "\n";
+        for (quint32 k = 100; bytes.size() < (8 << 20); ++k)
+            bytes += madeUpFasta(k, 2000, "ACGTTGCAN-", "\n", false);
+        const ImportedAlignment one = AlignmentImport::importFastaInParts(bytes, QStringLiteral("x.fa"), {}, 1);
+        for (const int parts : {2, 3, 8}) {
+            std::mutex lock;
+            std::vector<std::pair<qsizetype, qsizetype>> passed;
+            const ImportedAlignment inParts = AlignmentImport::importFastaInParts(
+                bytes, QStringLiteral("x.fa"), {}, parts, [&](qsizetype from, qsizetype to) {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    passed.emplace_back(from, to);
+                });
+            QCOMPARE(inParts.converted.text, one.converted.text);
+            QCOMPARE(inParts.converted.sequences, one.converted.sequences);
+            std::sort(passed.begin(), passed.end());
+            QVERIFY(passed.size() > size_t(parts));
+            qsizetype at = 0;
+            for (const auto& [from, to] : passed) {
+                QCOMPARE(from, at);
+                QVERIFY(to > from);
+                QVERIFY(to == bytes.size() || bytes[to] == '>');
+                at = to;
+            }
+            QCOMPARE(at, bytes.size());
+        }
+
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("read.fasta"));
+        putFile(path, bytes);
+        const std::shared_ptr<TextBytes> read = TextBytes::read(path);
+        const qsizetype from = 1000, to = (3 << 20) + 5;
+        read->giveBack(from, to);
+        const QByteArrayView all = read->all();
+        QCOMPARE(all.size(), bytes.size());
+        const auto page = [&](qsizetype i) { return quintptr(all.data() + i) / 4096; };
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const bool inside = i >= from && i < to && page(i) > page(from - 1) && page(i) < page(to);
+            if (inside ? all[i] != 0 : all[i] != bytes[i])
+                QFAIL(qPrintable(QStringLiteral("byte %1").arg(i)));
+        }
+        // The import of the file (which gives its bytes back) is the one
+        // reader's, but for the file's name in the note.
+        const QByteArray fromFile = AlignmentImport::importFile(path).converted.text;
+        QCOMPARE(fromFile.sliced(fromFile.indexOf('\n')),
+                 one.converted.text.sliced(one.converted.text.indexOf('\n')));
     }
 
     // A compressed file imports as its content would; a damaged one names
