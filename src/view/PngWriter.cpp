@@ -56,9 +56,15 @@ void compressBand(const QImage& picture, Band& band) {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     band.rawSize = rowBytes * size_t(band.last - band.first);
-    band.deflated.resize(deflateBound(&z, uLong(band.rawSize)) + 16);
-    z.next_out = band.deflated.data();
-    z.avail_out = uInt(band.deflated.size());
+    // A picture of lines on white packs to a few percent: the room grows as
+    // the output needs it rather than being the worst case from the start.
+    size_t written = 0;
+    const auto room = [&] {
+        if (band.deflated.size() - written < 4096)
+            band.deflated.resize(std::max<size_t>(band.deflated.size() * 2, 64 * 1024));
+        z.next_out = band.deflated.data() + written;
+        z.avail_out = uInt(band.deflated.size() - written);
+    };
     std::vector<unsigned char> row(rowBytes);
     bool ok = true;
     for (int y = band.first; y < band.last && ok; ++y) {
@@ -76,12 +82,18 @@ void compressBand(const QImage& picture, Band& band) {
         z.avail_in = uInt(rowBytes);
         const bool end = y + 1 == band.last;
         const int flush = !end ? Z_NO_FLUSH : band.final ? Z_FINISH : Z_SYNC_FLUSH;
-        const int status = deflate(&z, flush);
+        // Until the row is taken and, at the end, everything is out.
+        int status = Z_OK;
+        do {
+            room();
+            status = deflate(&z, flush);
+            written = size_t(z.next_out - band.deflated.data());
+        } while ((status == Z_OK || status == Z_BUF_ERROR) && z.avail_out == 0);
         ok = z.avail_in == 0 &&
              (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR) &&
              (!end || !band.final || status == Z_STREAM_END);
     }
-    band.deflated.resize(band.deflated.size() - z.avail_out);
+    band.deflated.resize(written);
     deflateEnd(&z);
     band.ok = ok;
 }
