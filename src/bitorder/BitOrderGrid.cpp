@@ -22,16 +22,17 @@ BitOrderGrid::BitOrderGrid(QWidget* parent) : QTableView(parent) {
     }
     horizontalHeader()->setDefaultSectionSize(32);
     // A fixed height, known before the grid is first shown (the window's size is reckoned from it).
-    horizontalHeader()->setFixedHeight(std::max(18, horizontalHeader()->fontMetrics().height() + 4));
+    horizontalHeader()->setFixedHeight(
+        std::max(18, horizontalHeader()->fontMetrics().height() + 4));
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(109);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setTextElideMode(Qt::ElideRight);
     m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     // The border of the line-name column can be taken wherever it shows.
-    for (QWidget* w : {viewport(), verticalHeader()->viewport(), horizontalHeader()->viewport(), m_corner}) {
-        if (!w)
-            continue;
+    for (QWidget* w :
+         {viewport(), verticalHeader()->viewport(), horizontalHeader()->viewport(), m_corner}) {
+        if (!w) continue;
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
@@ -63,7 +64,9 @@ void BitOrderGrid::setCurrentCell(int column, int row) {
     setCurrentIndex(i);
 }
 
-int BitOrderGrid::lineNameWidth() const { return verticalHeader()->width(); }
+int BitOrderGrid::lineNameWidth() const {
+    return verticalHeader()->width();
+}
 
 void BitOrderGrid::setLineNameWidth(int width) {
     width = std::max(width, int(MinimumLineNameWidth));
@@ -111,8 +114,8 @@ bool BitOrderGrid::nearBorder(QWidget* on, QPoint at) const {
 
 bool BitOrderGrid::borderEvent(QWidget* on, QEvent* event) {
     const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease &&
-        t != QEvent::MouseButtonDblClick)
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove &&
+        t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
         return false;
     auto* e = static_cast<QMouseEvent*>(event);
     const QPoint at = e->position().toPoint();
@@ -136,8 +139,7 @@ bool BitOrderGrid::borderEvent(QWidget* on, QEvent* event) {
             on->unsetCursor();
         return false;
     }
-    if (!near || e->button() != Qt::LeftButton)
-        return false;
+    if (!near || e->button() != Qt::LeftButton) return false;
     if (t == QEvent::MouseButtonPress) {
         m_resizing = true;
         m_resizeFromX = x;
@@ -149,12 +151,12 @@ bool BitOrderGrid::borderEvent(QWidget* on, QEvent* event) {
 
 bool BitOrderGrid::eventFilter(QObject* watched, QEvent* event) {
     auto* on = qobject_cast<QWidget*>(watched);
-    if (on && (on == viewport() || on == verticalHeader()->viewport() ||
-               on == horizontalHeader()->viewport() || on == m_corner) &&
+    if (on &&
+        (on == viewport() || on == verticalHeader()->viewport() ||
+         on == horizontalHeader()->viewport() || on == m_corner) &&
         borderEvent(on, event))
         return true;
-    if (watched == m_corner && event->type() == QEvent::Paint)
-        return paintCorner();
+    if (watched == m_corner && event->type() == QEvent::Paint) return paintCorner();
     return QTableView::eventFilter(watched, event);
 }
 

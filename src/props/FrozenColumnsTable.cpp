@@ -18,16 +18,19 @@ FrozenColumnsTable::FrozenColumnsTable(int frozenColumns, QWidget* parent)
     // The cells scroll under it.
     viewport()->stackUnder(m_frozen);
 
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (logical < m_columns) {
-            m_frozen->setColumnWidth(logical, size);
-            placeFrozenView();
-        }
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) {
+                if (logical < m_columns) {
+                    m_frozen->setColumnWidth(logical, size);
+                    placeFrozenView();
+                }
+            });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) { m_frozen->setRowHeight(logical, size); });
-    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+            &QScrollBar::setValue);
 }
 
 void FrozenColumnsTable::setModel(QAbstractItemModel* model) {
@@ -35,19 +38,20 @@ void FrozenColumnsTable::setModel(QAbstractItemModel* model) {
     m_frozen->setModel(model);
     m_frozen->setSelectionModel(selectionModel());
     connect(model, &QAbstractItemModel::modelReset, this, [this] { showOnlyTheFrozenColumns(); });
-    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { showOnlyTheFrozenColumns(); });
-    connect(model, &QAbstractItemModel::columnsInserted, this, [this] { showOnlyTheFrozenColumns(); });
-    connect(model, &QAbstractItemModel::columnsRemoved, this, [this] { showOnlyTheFrozenColumns(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this,
+            [this] { showOnlyTheFrozenColumns(); });
+    connect(model, &QAbstractItemModel::columnsInserted, this,
+            [this] { showOnlyTheFrozenColumns(); });
+    connect(model, &QAbstractItemModel::columnsRemoved, this,
+            [this] { showOnlyTheFrozenColumns(); });
     showOnlyTheFrozenColumns();
 }
 
 void FrozenColumnsTable::showOnlyTheFrozenColumns() {
-    if (!model())
-        return;
+    if (!model()) return;
     for (int c = 0; c < model()->columnCount(); ++c) {
         m_frozen->setColumnHidden(c, c >= m_columns);
-        if (c < m_columns)
-            m_frozen->setColumnWidth(c, columnWidth(c));
+        if (c < m_columns) m_frozen->setColumnWidth(c, columnWidth(c));
     }
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->verticalHeader()->setSectionResizeMode(verticalHeader()->sectionResizeMode(0));
@@ -56,7 +60,8 @@ void FrozenColumnsTable::showOnlyTheFrozenColumns() {
 
 int FrozenColumnsTable::frozenWidth() const {
     int width = 0;
-    for (int c = 0; c < m_columns && model() && c < model()->columnCount(); ++c) width += columnWidth(c);
+    for (int c = 0; c < m_columns && model() && c < model()->columnCount(); ++c)
+        width += columnWidth(c);
     return width;
 }
 
@@ -74,15 +79,16 @@ void FrozenColumnsTable::resizeEvent(QResizeEvent* event) {
 
 void FrozenColumnsTable::updateGeometries() {
     QTableView::updateGeometries();
-    if (m_frozen)
-        placeFrozenView();
+    if (m_frozen) placeFrozenView();
 }
 
 QModelIndex FrozenColumnsTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
     // Going left, the cell comes out from under the frozen columns.
-    if (action == MoveLeft && current.column() >= m_columns && visualRect(current).left() < frozenWidth())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).left() - frozenWidth());
+    if (action == MoveLeft && current.column() >= m_columns &&
+        visualRect(current).left() < frozenWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        visualRect(current).left() - frozenWidth());
     return current;
 }
 

@@ -17,8 +17,7 @@ namespace {
 // The file's identity on its device, when it exists.
 std::optional<std::pair<dev_t, ino_t>> identity(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     return std::pair(st.st_dev, st.st_ino);
 }
 
@@ -29,26 +28,26 @@ QString resolvedName(const QString& path) {
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
+// The system's words for a pipe whose reader went away ("Broken pipe").
+QString closedPipeReason() {
+    return QString::fromLocal8Bit(std::strerror(EPIPE));
+}
+
 } // namespace
 
 bool sameFile(const QString& a, const QString& b) {
     const auto ia = identity(a), ib = identity(b);
-    if (ia && ib)
-        return *ia == *ib;
-    if (ia || ib)
-        return false;
+    if (ia && ib) return *ia == *ib;
+    if (ia || ib) return false;
     return resolvedName(a) == resolvedName(b);
 }
 
 bool isStandardOutput(const QString& path) {
     struct stat out {};
-    if (::fstat(1, &out) != 0)
-        return false;
+    if (::fstat(1, &out) != 0) return false;
     const auto id = identity(path);
     return id && id->first == out.st_dev && id->second == out.st_ino;
 }
-
-QString closedPipeReason() { return QString::fromLocal8Bit(std::strerror(EPIPE)); }
 
 QString writeFailure(const QString& what, const QString& path, const QString& reason) {
     if (reason == closedPipeReason() && isStandardOutput(path))
@@ -65,14 +64,13 @@ QString conflict(const CommandLineOptions& o) {
     std::vector<Named> inputs, results;
     for (const Named& n : {Named{QStringLiteral("the file given to --open"), o.open},
                            Named{QStringLiteral("the file given to --import"), o.import}})
-        if (!n.path.isEmpty())
-            inputs.push_back(n);
-    for (const QString& file : o.files) inputs.push_back({QStringLiteral("the file to open"), file});
+        if (!n.path.isEmpty()) inputs.push_back(n);
+    for (const QString& file : o.files)
+        inputs.push_back({QStringLiteral("the file to open"), file});
     for (const Named& n : {Named{QStringLiteral("--export-image"), o.exportImage},
                            Named{QStringLiteral("--save-text"), o.saveText},
                            Named{QStringLiteral("--export-fasta"), o.exportFasta}})
-        if (!n.path.isEmpty())
-            results.push_back(n);
+        if (!n.path.isEmpty()) results.push_back(n);
     for (size_t r = 0; r < results.size(); ++r) {
         for (const Named& in : inputs)
             if (sameFile(results[r].path, in.path))
@@ -80,7 +78,8 @@ QString conflict(const CommandLineOptions& o) {
                     .arg(results[r].option, results[r].path, in.option);
         for (size_t s = r + 1; s < results.size(); ++s)
             if (sameFile(results[r].path, results[s].path))
-                return QStringLiteral("%1 and %2 both write to %3; give each result a file of its own")
+                return QStringLiteral(
+                           "%1 and %2 both write to %3; give each result a file of its own")
                     .arg(results[r].option, results[s].option, results[s].path);
     }
     return QString();

@@ -26,7 +26,4 @@ bool isStandardOutput(const QString& path);
 // the standard output went away, otherwise the name and the reason.
 QString writeFailure(const QString& what, const QString& path, const QString& reason);
 
-// The system's words for a pipe whose reader went away ("Broken pipe").
-QString closedPipeReason();
-
 } // namespace CommandLineFiles

@@ -29,16 +29,13 @@ QRect beside(QSize size, const QRect& work, const QRect& keepClear, const QRect&
         }
         return r;
     };
-    if (work.right() + size.width() <= available.right())
-        return placedAt(work.right() + 1);
-    if (work.left() - size.width() >= available.left())
-        return placedAt(work.left() - size.width());
+    if (work.right() + size.width() <= available.right()) return placedAt(work.right() + 1);
+    if (work.left() - size.width() >= available.left()) return placedAt(work.left() - size.width());
     return placedAt(std::min(work.right(), available.right()) - size.width() + 1);
 }
 
 QRect clearOf(const QRect& wanted, const QRect& other, const QRect& available) {
-    if (!wanted.intersects(other))
-        return wanted;
+    if (!wanted.intersects(other)) return wanted;
     const QRect candidates[] = {
         QRect(QPoint(wanted.left(), other.bottom() + 1), wanted.size()),
         QRect(QPoint(wanted.left(), other.top() - wanted.height()), wanted.size()),
@@ -47,16 +44,15 @@ QRect clearOf(const QRect& wanted, const QRect& other, const QRect& available) {
     };
     for (const QRect& c : candidates) {
         const QRect in = inside(c, available);
-        if (!in.intersects(other))
-            return in;
+        if (!in.intersects(other)) return in;
     }
     return inside(candidates[0], available);
 }
 
 QMargins frameMargins(const QWidget& window) {
     const QRect outer = window.frameGeometry(), inner = window.geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 } // namespace WindowPlacement

@@ -11,11 +11,11 @@ class QWidget;
 // any screen. All rectangles are on the screen, frames included.
 namespace WindowPlacement {
 
-// A frame of `size` beside the window `beside`: to its right where the
+// A frame of `size` beside the window `work`: to its right where the
 // screen has room, else to its left, else over its right part. It never
 // covers `keepClear` (the main window's menu bar and tool bar) and stays in
 // `available`, shrinking to what the screen offers there.
-QRect beside(QSize size, const QRect& beside, const QRect& keepClear, const QRect& available);
+QRect beside(QSize size, const QRect& work, const QRect& keepClear, const QRect& available);
 
 // `wanted` moved off `other` when the two would overlap: below it where the
 // screen has room, else above it, else to its right, else to its left;
