@@ -21,8 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESSARON_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not found through the shared libraries: the fonts the pictures are drawn
-# in, libxlsxwriter (loaded when a workbook is first written), and the
-# opener of the manual.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libxlsxwriter4")
+# in, and the opener of the manual.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

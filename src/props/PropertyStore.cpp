@@ -55,35 +55,41 @@ std::vector<QStringList> textsOf(const PropertyTable& table) {
     return rows;
 }
 
+// Writes sheet "Data", keeping the other sheets; a file there that cannot
+// be read is kept aside first, and the line that says so returned.
+QStringList saveSheet(const QString& path, const std::vector<QStringList>& rows) {
+    QString aside, why;
+    PropertyWorkbook::writeSheet(path, SheetName, rows, &aside, &why);
+    if (aside.isEmpty())
+        return {};
+    return {QStringLiteral("%1 cannot be read (%2); it is kept as %3").arg(path, why, aside)};
+}
+
 // Writes the sheet, reporting a write failure instead of raising it.
 void writeReporting(const QString& path, const std::vector<QStringList>& rows, LoadReport& report) {
     try {
-        QString aside;
-        PropertyWorkbook::writeSheet(path, SheetName, rows, &aside);
-        if (!aside.isEmpty())
-            report.keptAside.append(
-                QStringLiteral("%1 could not be read; it is kept as %2").arg(path, aside));
+        report.keptAside += saveSheet(path, rows);
     } catch (const TessaronError& e) {
         report.errors.append(e.message());
     }
 }
 
-// A file that is there but cannot be used: kept aside, then the built-in
-// data is written in its place. When it cannot be moved it is left alone
-// and nothing is written.
-void replaceUnusable(const QString& path, const QString& reason,
+// A file that is there but cannot be read or used: kept aside, then the
+// built-in data is written in its place. When it cannot be moved it is left
+// alone and nothing is written.
+void replaceUnusable(const QString& path, const QString& problem,
                      const std::vector<QStringList>& builtIn, LoadReport& report) {
     QString aside;
     try {
         aside = PropertyWorkbook::keepAside(path);
-    } catch (const TessaronError& e) {
+    } catch (const FileError& e) {
         report.keptAside.append(
-            QStringLiteral("%1 (%2); it is left as it is and the built-in data is used")
-                .arg(e.message(), reason));
+            QStringLiteral("%1 %2 and cannot be moved aside (%3): it is left as it is and the "
+                           "built-in data is used")
+                .arg(path, problem, e.reason()));
         return;
     }
-    report.keptAside.append(
-        QStringLiteral("%1 could not be used (%2); it is kept as %3").arg(path, reason, aside));
+    report.keptAside.append(QStringLiteral("%1 %2; it is kept as %3").arg(path, problem, aside));
     writeReporting(path, builtIn, report);
 }
 
@@ -104,7 +110,7 @@ SheetRead readData(const QString& path) {
         if (e.problem() == WorkbookError::Problem::Missing)
             r.missing = true;
         else
-            r.unreadable = e.message();
+            r.unreadable = e.reason();
     }
     return r;
 }
@@ -114,7 +120,7 @@ Value load(const QString& path, const Value& builtIn, const std::vector<QStringL
            FromSheet fromSheet, Problem problemOf, LoadReport& report) {
     const SheetRead r = readData(path);
     if (!r.unreadable.isEmpty()) {
-        replaceUnusable(path, r.unreadable, builtInRows, report);
+        replaceUnusable(path, QStringLiteral("cannot be read (%1)").arg(r.unreadable), builtInRows, report);
         return builtIn;
     }
     if (r.missing || !r.data) { // a new file, or a new sheet beside the others
@@ -122,7 +128,7 @@ Value load(const QString& path, const Value& builtIn, const std::vector<QStringL
         return builtIn;
     }
     if (const std::optional<QString> problem = problemOf(*r.data)) {
-        replaceUnusable(path, *problem, builtInRows, report);
+        replaceUnusable(path, QStringLiteral("cannot be used (%1)").arg(*problem), builtInRows, report);
         return builtIn;
     }
     return fromSheet(*r.data);
@@ -178,19 +184,10 @@ ArrangementList loadArrangements(LoadReport& report) {
         arrangementsProblem, report);
 }
 
-void saveProperties(const PropertyTable& table) {
-    QString aside;
-    PropertyWorkbook::writeSheet(propertiesPath(), SheetName, textsOf(table), &aside);
-    if (!aside.isEmpty())
-        notice(QStringLiteral("%1 could not be read; it is kept as %2").arg(propertiesPath(), aside));
-}
+QStringList saveProperties(const PropertyTable& table) { return saveSheet(propertiesPath(), textsOf(table)); }
 
-void saveArrangements(const ArrangementList& arrangements) {
-    QString aside;
-    PropertyWorkbook::writeSheet(arrangementsPath(), SheetName, arrangements.toGrid(), &aside);
-    if (!aside.isEmpty())
-        notice(
-            QStringLiteral("%1 could not be read; it is kept as %2").arg(arrangementsPath(), aside));
+QStringList saveArrangements(const ArrangementList& arrangements) {
+    return saveSheet(arrangementsPath(), arrangements.toGrid());
 }
 
 } // namespace PropertyStore

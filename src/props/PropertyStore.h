@@ -35,9 +35,10 @@ PropertyTable loadProperties(LoadReport& report);
 ArrangementList loadArrangements(LoadReport& report);
 
 // Raise a TessaronError naming the file when the write fails; the old file
-// stays as it was.
-void saveProperties(const PropertyTable& table);
-void saveArrangements(const ArrangementList& arrangements);
+// stays as it was. A file there that cannot be read is kept aside first:
+// the line that says so is returned (empty when there was none).
+QStringList saveProperties(const PropertyTable& table);
+QStringList saveArrangements(const ArrangementList& arrangements);
 
 // Why a properties sheet cannot be used: it must hold 65 rows, the 64
 // codons once each in column 0 and at least the two key columns.
@@ -47,7 +48,7 @@ std::optional<QString> propertiesProblem(const WorkbookSheet& sheet);
 std::optional<QString> arrangementsProblem(const WorkbookSheet& sheet);
 
 // Where the lines about files kept aside go; standard error unless a test
-// listens.
+// listens. The editor shows them in a message too.
 extern std::function<void(const QString&)> noticeSink;
 void notice(const QString& line);
 

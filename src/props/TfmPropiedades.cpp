@@ -180,7 +180,23 @@ void TfmPropiedades::buildControls() {
 
 void TfmPropiedades::FormCreate() {
     sbCancelar->setEnabled(false);
-    for (const QString& problem : LoadTables()) PropertyStore::notice(problem);
+    tell(LoadTables());
+}
+
+void TfmPropiedades::tell(const QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    for (const QString& line : lines) PropertyStore::notice(line);
+    if (showMessage)
+        showMessage(lines.join(QLatin1Char('\n')));
+    else
+        m_notices += lines;
+}
+
+QStringList TfmPropiedades::takeNotices() {
+    QStringList lines;
+    lines.swap(m_notices);
+    return lines;
 }
 
 // 60, 80, then 100 pixels, or as wide as the heading where it needs more.
@@ -213,7 +229,7 @@ QStringList TfmPropiedades::LoadTables() {
         m_model->reload();
     }
     setCurrentCell(2, 1);
-    for (const QString& line : report.keptAside) PropertyStore::notice(line);
+    tell(report.keptAside);
     return report.errors;
 }
 
@@ -359,8 +375,8 @@ void TfmPropiedades::sbCopiarClick() {
 
 void TfmPropiedades::sbGrabarClick() {
     m_arrangements.storeOrder(m_selected, m_table);
-    PropertyStore::saveArrangements(m_arrangements);
-    PropertyStore::saveProperties(m_table);
+    tell(PropertyStore::saveArrangements(m_arrangements));
+    tell(PropertyStore::saveProperties(m_table));
     m_tableEdited = false;
     setUnsaved(false);
 }
@@ -389,7 +405,7 @@ void TfmPropiedades::sbGrabarArregloClick() {
     }
     m_selected = index;
     m_arrangements.storeOrder(index, m_table);
-    PropertyStore::saveArrangements(m_arrangements);
+    tell(PropertyStore::saveArrangements(m_arrangements));
     // The properties workbook is not written here: edits of the table stay
     // unsaved, and are offered for saving at exit.
     if (!m_tableEdited)

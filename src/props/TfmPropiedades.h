@@ -62,8 +62,13 @@ public:
     void FormCreate();
     // Reads both workbooks again (or the built-in data), selects and applies
     // the first arrangement. Returns what could not be done (failed writes,
-    // a refused arrangement); files kept aside go to standard error.
+    // a refused arrangement); files kept aside are told (see tell).
     QStringList LoadTables();
+    // What the editor had to tell about the workbooks before the program
+    // could show a message (files kept aside at start-up, failed writes),
+    // one line each; the lines went to standard error as well. The list is
+    // empty afterwards.
+    QStringList takeNotices();
     void sbAdicionarClick();
     void sbRenombrarClick();
     void sbCopiarClick();
@@ -106,6 +111,9 @@ private:
     void followCurrentCell();
     void onSectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
     void setUnsaved(bool on);
+    // Says what happened to the workbooks: on standard error at once, and
+    // through showMessage, or, while there is none, kept for takeNotices.
+    void tell(const QStringList& lines);
     // Runs a command of a control, reporting what escapes it.
     void guarded(const std::function<void()>& command);
 
@@ -117,6 +125,7 @@ private:
     bool m_tableEdited = false;
     bool m_restoringSections = false;
     QWidget* m_grayFoot = nullptr;
+    QStringList m_notices;
 };
 
 extern TfmPropiedades* fmPropiedades;

@@ -1,7 +1,8 @@
 // The bytes of a workbook file, taken as the start-up takes TsrProperties and
-// TsrArrangements: read, checked as a property table and as arrangements,
-// and, when it can be read, saved back beside its other sheets and read
-// again, which must give the same cells.
+// TsrArrangements: read (the package, every part, the shared and inline
+// strings, every kind of cell), checked as a property table and as
+// arrangements, and, when it can be read, saved back beside its other sheets
+// and read again, which must give the same cells.
 #include "model/ArrangementList.h"
 #include "model/PropertyTable.h"
 #include "props/PropertyStore.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,19 +24,9 @@ void check(bool ok, const char* what, const QString& detail = QString()) {
     if (!ok) fail(what, detail);
 }
 
-// Numbers go through the file with 16 significant digits.
-bool sameCell(const WorkbookCell& a, const WorkbookCell& b) {
-    if (a.kind != b.kind || a.formula != b.formula)
-        return false;
-    const bool numeric = a.kind == WorkbookCell::Kind::Number ||
-                         a.kind == WorkbookCell::Kind::Boolean ||
-                         (a.kind == WorkbookCell::Kind::Formula && a.numericResult);
-    if (!numeric)
-        return a.asText() == b.asText();
-    if (std::isnan(a.number) || std::isnan(b.number))
-        return std::isnan(a.number) == std::isnan(b.number);
-    return a.number == b.number || std::fabs(a.number - b.number) <= 1e-14 * std::fabs(a.number);
-}
+// Cells go through the file exactly: numbers in their shortest round-trip
+// form, texts escaped where XML cannot hold them.
+bool sameCell(const WorkbookCell& a, const WorkbookCell& b) { return a == b; }
 
 void checkSheet(const WorkbookSheet& s) {
     for (const auto& [at, cell] : s.cells) {
