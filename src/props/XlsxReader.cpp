@@ -304,23 +304,24 @@ private:
                 p.skip();
                 continue;
             }
-            const QString r = p.attribute(QLatin1StringView("r"));
+            // The attributes hold their texts while the cell's children are read.
+            const QXmlStreamAttributes attributes = p.xml().attributes();
+            const QStringView r = attributes.value(QLatin1StringView("r"));
             int at = row;
             if (r.isEmpty()) {
                 ++column;
             } else if (!parseCell(r, &at, &column)) {
                 refuse(QStringLiteral("its sheet \"%1\" names a cell \"%2\" outside any sheet")
-                           .arg(m_sheet.name, r));
+                           .arg(m_sheet.name, r.left(40)));
             }
             if (at >= MaxRows || column >= MaxColumns)
                 refuse(QStringLiteral("its sheet \"%1\" holds a cell outside any sheet")
                            .arg(m_sheet.name));
-            readCell(p, at, column);
+            readCell(p, attributes.value(QLatin1StringView("t")), at, column);
         }
     }
 
-    void readCell(Part& p, int row, int column) {
-        const QString type = p.attribute(QLatin1StringView("t"));
+    void readCell(Part& p, QStringView type, int row, int column) {
         WorkbookCell cell;
         QString value;
         bool hasValue = false;
