@@ -89,7 +89,8 @@ void replaceUnusable(const QString& path, const QString& problem,
                 .arg(path, problem, e.reason()));
         return;
     }
-    report.keptAside.append(QStringLiteral("%1 %2; it is kept as %3").arg(path, problem, aside));
+    report.keptAside.append(
+        QStringLiteral("%1 %2; it is kept as %3 and the built-in data is used").arg(path, problem, aside));
     writeReporting(path, builtIn, report);
 }
 

@@ -106,7 +106,7 @@ public:
         while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::DTD)
-                refuse(QStringLiteral("it is damaged (its part %1 declares a DTD)")
+                refuse(QStringLiteral("it is damaged: its part %1 declares a DTD")
                            .arg(partName(m_name)));
             if (token == QXmlStreamReader::StartElement) return m_xml.name();
         }
@@ -138,8 +138,8 @@ public:
     }
     [[noreturn]] void fail() {
         if (!m_xml.hasError())
-            refuse(QStringLiteral("it is damaged (its part %1 is empty)").arg(partName(m_name)));
-        refuse(QStringLiteral("it is damaged (its part %1, line %2: %3)")
+            refuse(QStringLiteral("it is damaged: its part %1 is empty").arg(partName(m_name)));
+        refuse(QStringLiteral("it is damaged: its part %1, line %2: %3")
                    .arg(partName(m_name))
                    .arg(m_xml.lineNumber())
                    .arg(m_xml.errorString()));
@@ -185,7 +185,7 @@ readRelationships(const std::map<std::string, QByteArray>& parts, const std::str
     if (it == parts.end()) return out;
     Part p(it->second, name);
     if (p.root() != QLatin1String("Relationships"))
-        refuse(QStringLiteral("it is damaged (its part %1 lists no relationships)")
+        refuse(QStringLiteral("it is damaged: its part %1 lists no relationships")
                    .arg(partName(name)));
     while (p.child()) {
         if (p.is(QLatin1StringView("Relationship")) &&
@@ -236,7 +236,7 @@ QString readRichText(Part& p, const auto& tooLong) {
 std::vector<QString> readSharedStrings(Part& p) {
     std::vector<QString> strings;
     if (p.root() != QLatin1String("sst"))
-        refuse(QStringLiteral("it is damaged (its part %1 holds no shared strings)")
+        refuse(QStringLiteral("it is damaged: its part %1 holds no shared strings")
                    .arg(partName(p.name())));
     while (p.child()) {
         if (!p.is(QLatin1StringView("si"))) {
@@ -259,7 +259,7 @@ public:
 
     void read(Part& p) {
         if (p.root() != QLatin1String("worksheet"))
-            refuse(QStringLiteral("it is damaged (the part %1 of sheet \"%2\" is not a worksheet)")
+            refuse(QStringLiteral("it is damaged: the part %1 of sheet \"%2\" is not a worksheet")
                        .arg(partName(p.name()), m_sheet.name));
         while (p.child()) {
             if (!p.is(QLatin1StringView("sheetData"))) {
@@ -446,12 +446,12 @@ std::vector<WorkbookSheet> read(QByteArrayView bytes) {
     if (workbook.empty())
         refuse(
             parts.count("_rels/.rels")
-                ? QStringLiteral("it is not an Office Open XML workbook (it names no main part)")
-                : QStringLiteral("it is not an Office Open XML workbook (it has no _rels/.rels)"));
+                ? QStringLiteral("it is not an Office Open XML workbook: it names no main part")
+                : QStringLiteral("it is not an Office Open XML workbook: it has no _rels/.rels"));
     const QByteArray* workbookData = findPart(parts, workbook);
     if (!workbookData)
         refuse(
-            QStringLiteral("it is damaged (its main part %1 is missing)").arg(partName(workbook)));
+            QStringLiteral("it is damaged: its main part %1 is missing").arg(partName(workbook)));
     const auto relations = readRelationships(parts, workbook);
 
     std::vector<QString> strings;
@@ -459,7 +459,7 @@ std::vector<WorkbookSheet> read(QByteArrayView bytes) {
         if (rel.type == QLatin1String("sharedStrings")) {
             const QByteArray* data = findPart(parts, rel.target);
             if (!data)
-                refuse(QStringLiteral("it is damaged (its part %1 is missing)")
+                refuse(QStringLiteral("it is damaged: its part %1 is missing")
                            .arg(partName(rel.target)));
             Part p(*data, rel.target);
             strings = readSharedStrings(p);
@@ -475,7 +475,7 @@ std::vector<WorkbookSheet> read(QByteArrayView bytes) {
         Part p(*workbookData, workbook);
         if (p.root() != QLatin1String("workbook"))
             refuse(QStringLiteral(
-                       "it is not an Office Open XML workbook (its main part %1 is no workbook)")
+                       "it is not an Office Open XML workbook: its main part %1 is no workbook")
                        .arg(partName(workbook)));
         QSet<QString> names;
         while (p.child()) {
@@ -495,12 +495,11 @@ std::vector<WorkbookSheet> read(QByteArrayView bytes) {
                         id = a.value().toString();
                 p.skip();
                 if (name.isEmpty() || names.contains(name.toCaseFolded()))
-                    refuse(QStringLiteral("it is damaged (its sheets are not named once each)"));
+                    refuse(QStringLiteral("it is damaged: its sheets are not named once each"));
                 names.insert(name.toCaseFolded());
                 const auto rel = relations.find(id);
                 if (rel == relations.end())
-                    refuse(
-                        QStringLiteral("it is damaged (its sheet \"%1\" has no part)").arg(name));
+                    refuse(QStringLiteral("it is damaged: its sheet \"%1\" has no part").arg(name));
                 // Chart and dialog sheets hold no cells.
                 if (rel->second.type == QLatin1String("worksheet"))
                     listed.push_back({name, rel->second.target});
@@ -514,7 +513,7 @@ std::vector<WorkbookSheet> read(QByteArrayView bytes) {
     for (const Listed& l : listed) {
         const QByteArray* data = findPart(parts, l.part);
         if (!data)
-            refuse(QStringLiteral("it is damaged (the part %1 of sheet \"%2\" is missing)")
+            refuse(QStringLiteral("it is damaged: the part %1 of sheet \"%2\" is missing")
                        .arg(partName(l.part), l.name));
         WorkbookSheet sheet;
         sheet.name = l.name;

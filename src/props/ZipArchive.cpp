@@ -20,7 +20,7 @@ constexpr std::uint64_t MaxRatio = 1032;
     throw TessaronError(reason);
 }
 [[noreturn]] void damaged(const char* what) {
-    refuse(QStringLiteral("it is damaged (%1)").arg(QLatin1String(what)));
+    refuse(QStringLiteral("it is damaged: %1").arg(QLatin1String(what)));
 }
 
 class Reader {
@@ -48,8 +48,9 @@ private:
 
 ZipArchive::ZipArchive(QByteArrayView bytes) : m_bytes(bytes) {
     const Reader r(bytes);
-    if (r.size() < EndRecord || (r.u32(0) != LocalSignature && r.u32(0) != EndSignature))
-        refuse(QStringLiteral("it is not a workbook (not a ZIP package)"));
+    if (r.size() < 4 || (r.u32(0) != LocalSignature && r.u32(0) != EndSignature))
+        refuse(QStringLiteral("it is not a workbook: it is not even a ZIP package"));
+    if (r.size() < EndRecord) damaged("cut short, or not a whole package");
 
     // The end record stands in the last 22 bytes plus at most a comment of 65535.
     std::uint64_t end = r.size() - EndRecord;
@@ -161,7 +162,7 @@ QByteArray ZipArchive::read(const std::string& name) const {
     if (!e) refuse(QStringLiteral("its part %1 is missing").arg(QString::fromStdString(name)));
     const Reader r(m_bytes);
     auto broken = [&] {
-        refuse(QStringLiteral("it is damaged (its part %1 does not unpack to what it should)")
+        refuse(QStringLiteral("it is damaged: its part %1 does not unpack to what it should")
                    .arg(QString::fromStdString(name)));
     };
     QByteArray out;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -497,21 +498,36 @@ private Q_SLOTS:
                                 "31, 32, 33)"));
     }
 
+    // One line of ours, never a library's, and the start goes on; a pipe in
+    // the workbook's place is refused at once rather than waited on.
+    void anUnreadableWorkbookIsKeptAsideWithOneLine_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << "damaged" << "cut short";
+        QTest::newRow("a pipe") << "pipe" << "it is not a regular file";
+    }
     void anUnreadableWorkbookIsKeptAsideWithOneLine() {
-        const QString folder = path(QStringLiteral("damaged"));
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString folder = path(QStringLiteral("damaged-") + kind);
         QVERIFY(QDir().mkpath(folder));
-        QFile bad(QDir(folder).filePath(QStringLiteral("TsrProperties")));
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("PK\x03\x04 not quite");
-        bad.close();
+        const QString file = QDir(folder).filePath(QStringLiteral("TsrProperties"));
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile bad(file);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write("PK\x03\x04 not quite");
+        }
         const Run r = runIn(folder, {"--export-image", path(QStringLiteral("damaged.png")), "--size", "200x100"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const QStringList aside = QDir(folder).entryList({QStringLiteral("TsrProperties.unreadable-*")});
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("TsrProperties.unreadable-*")},
+                                                         QDir::AllEntries | QDir::System);
         QCOMPARE(aside.size(), 1);
         const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("tessaron: ") + bad.fileName()) &&
-                     lines[0].endsWith(QDir(folder).filePath(aside[0])),
+        QVERIFY2(lines[0].startsWith(QStringLiteral("tessaron: ") + file) && lines[0].contains(reason) &&
+                     lines[0].contains(QStringLiteral("; it is kept as ") + QDir(folder).filePath(aside[0])),
                  qPrintable(lines[0]));
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/TfmNombre.h"
 #include "app/dialogs/TfmPregunta.h"
+#include "app/main-window/PropertiesEditorLink.h"
 #include "app/main-window/TfmTessaron.h"
 #include "app/work-window/TfmHyperCubo.h"
 #include "model/Hypercube.h"
@@ -640,6 +641,31 @@ private Q_SLOTS:
         QFile kept(QDir(folder()).filePath(aside[0]));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("not a workbook"));
+        // Once the main window is up, a message says it too, once.
+        QVERIFY(f->seam.questions.isEmpty());
+        PropertiesEditorLink::showStartupNotices(*fmPropiedades);
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].title, QStringLiteral("Atention!"));
+        QCOMPARE(f->seam.questions[0].message, m_notices[0]);
+        PropertiesEditorLink::showStartupNotices(*fmPropiedades);
+        QCOMPARE(f->seam.questions.size(), 1);
+    }
+
+    // A file found unreadable when Save writes it is kept aside and said at once.
+    void aFileDamagedBeforeASaveIsKeptAsideAndSaid() {
+        start();
+        {
+            QFile bad(QDir(folder()).filePath("TsrArrangements"));
+            QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            bad.write("PK\x03\x04 damaged");
+        }
+        fmPropiedades->sbGrabarClick();
+        const QStringList aside = QDir(folder()).entryList({"TsrArrangements.unreadable-*"});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices[0].contains(QDir(folder()).filePath(aside[0])), qPrintable(m_notices[0]));
+        QCOMPARE(f->seam.questions.size(), 1);
+        QCOMPARE(f->seam.questions[0].message, m_notices[0]);
     }
 };
 

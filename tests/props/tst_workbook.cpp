@@ -381,7 +381,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("truncated zip") << "truncated" << "cut short";
-        QTest::newRow("random bytes") << "random" << "not a ZIP package";
+        QTest::newRow("random bytes") << "random" << "not even a ZIP package";
         QTest::newRow("empty file") << "empty" << "empty";
         QTest::newRow("a folder") << "folder" << "folder";
         QTest::newRow("a pipe") << "fifo" << "not a regular file";
@@ -504,7 +504,8 @@ private Q_SLOTS:
         QCOMPARE(copies.size(), 1);
         QCOMPARE(report.keptAside.size(), 1);
         QVERIFY2(report.keptAside[0].startsWith(file + " cannot ") &&
-                     report.keptAside[0].endsWith("; it is kept as " + path(copies[0])) &&
+                     report.keptAside[0].endsWith("; it is kept as " + path(copies[0]) +
+                                                  " and the built-in data is used") &&
                      report.keptAside[0].contains(reason),
                  qPrintable(report.keptAside[0]));
         const QFileInfo kept(path(copies[0]));

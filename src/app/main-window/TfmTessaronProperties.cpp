@@ -84,6 +84,12 @@ void install(TfmPropiedades& editor) {
     editor.reportError = [](const std::exception& e) { ErrorReport::show(e); };
 }
 
+void showStartupNotices(TfmPropiedades& editor) {
+    const QStringList lines = editor.takeNotices();
+    if (!lines.isEmpty())
+        askQuestion(QStringLiteral("Atention!"), lines.join(QLatin1Char('\n')), false, true, false);
+}
+
 bool pickArrangement(TfmTessaron& main, const QString& name, QString* error) {
     int index = main.cbArreglos->findText(name, Qt::MatchExactly);
     if (index < 0)

@@ -560,6 +560,7 @@ int run(int argc, char** argv, const QString& buildVersion) {
             std::_Exit(code);
         } else {
             fmTessaron->showAtRememberedPlace();
+            PropertiesEditorLink::showStartupNotices(*fmPropiedades);
             if (o.anyWorkspaceOption()) {
                 // The options act as a person would, once the window is on
                 // the screen where the window manager put it: the windows
