@@ -278,7 +278,9 @@ QByteArray worksheet(const WorkbookSheet& sheet, Strings& strings) {
                                XlsxReader::cellName(sheet.rowCount() - 1, sheet.columnCount() - 1));
     w.writeStartElement(Main, QStringLiteral("sheetData"));
     int row = -1;
-    for (const auto& [at, cell] : sheet.cells) {
+    for (const auto& entry : sheet.cells) {
+        const std::pair<int, int>& at = entry.first;
+        const WorkbookCell& cell = entry.second;
         auto refuse = [&](const QString& what) {
             throw TessaronError(
                 QStringLiteral("cell %1 of sheet \"%2\" %3")

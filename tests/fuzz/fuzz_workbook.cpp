@@ -3,10 +3,17 @@
 // strings, every kind of cell), checked as a property table and as
 // arrangements, and, when it can be read, saved back beside its other sheets
 // and read again, which must give the same cells.
+//
+// An input that is no ZIP package is taken as the XML of a workbook's parts,
+// separated by NUL bytes: a sheet "Notes", the shared strings, the workbook,
+// its relationships (the ones not given are those of a plain workbook). They
+// are packed whole, so the XML readers see every change, which a checksum
+// would otherwise refuse first.
 #include "model/ArrangementList.h"
 #include "model/PropertyTable.h"
 #include "props/PropertyStore.h"
 #include "props/PropertyWorkbook.h"
+#include "props/ZipWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,11 +75,37 @@ void checkSheet(const WorkbookSheet& s) {
     }
 }
 
+QByteArray packageOf(const QByteArray& input) {
+    const QList<QByteArray> given = input.split('\0');
+    auto part = [&](qsizetype i, const char* otherwise) {
+        return i < given.size() ? given[i] : QByteArray(otherwise);
+    };
+    ZipWriter zip;
+    zip.add("_rels/.rels",
+            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+            "</Relationships>");
+    zip.add("xl/worksheets/sheet1.xml", part(0, ""));
+    zip.add("xl/sharedStrings.xml", part(1, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"));
+    zip.add("xl/workbook.xml",
+            part(2, R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                    R"(<sheets><sheet name="Notes" sheetId="1" r:id="rId1"/></sheets></workbook>)"));
+    zip.add("xl/_rels/workbook.xml.rels",
+            part(3, R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+                    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+                    "</Relationships>"));
+    return zip.finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!bytes.startsWith("PK"))
+        bytes = packageOf(bytes);
     std::vector<WorkbookSheet> sheets;
     try {
         sheets = PropertyWorkbook::readBytes(bytes, QStringLiteral("fuzz"));
