@@ -137,8 +137,15 @@ void write(const QString& path, const std::vector<WorkbookSheet>& sheets) {
     if (!temporary.open())
         throw failed(temporary.errorString());
     const QString temporaryName = temporary.fileName();
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush())
-        throw failed(temporary.errorString());
+    // Written through the descriptor, so a failure gives the system's reason.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(temporary.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw failed(n < 0 ? reasonOf(errno) : QStringLiteral("the disk takes no more"));
+        done += n;
+    }
     if (::fsync(temporary.handle()) != 0)
         throw failed(reasonOf(errno));
     temporary.close();

@@ -14,6 +14,8 @@
 #include "CommaDecimalLocale.h"
 #include "FileSizeLimit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 
@@ -587,7 +589,8 @@ private Q_SLOTS:
                 message = e.message();
             }
         }
-        QVERIFY2(message.startsWith("Cannot write the workbook " + file + ": "), qPrintable(message));
+        // One message of ours with the system's reason, no library's words.
+        QCOMPARE(message, "Cannot write the workbook " + file + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(bytesOf(file), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"TsrProperties"}));
     }
