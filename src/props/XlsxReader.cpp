@@ -3,6 +3,7 @@
 #include "model/TessaronError.h"
 #include "props/ZipArchive.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -95,7 +96,13 @@ bool parseCell(QStringView s, int* row, int* column) {
 // entity of a document's own making is ever expanded.
 class Part {
 public:
-    Part(const QByteArray& data, std::string name) : m_name(std::move(name)), m_xml(data) {}
+    // Read through a buffer, the XML is decoded a piece at a time rather than
+    // all at once beside its bytes.
+    Part(const QByteArray& data, std::string name)
+        : m_name(std::move(name)), m_data(data), m_buffer(&m_data) {
+        m_buffer.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&m_buffer);
+    }
 
     const std::string& name() const { return m_name; }
     QXmlStreamReader& xml() { return m_xml; }
@@ -147,6 +154,8 @@ public:
 
 private:
     std::string m_name;
+    QByteArray m_data;
+    QBuffer m_buffer;
     QXmlStreamReader m_xml;
 };
 
