@@ -5,7 +5,9 @@
 #include <cmath>
 
 QString shortestNumber(double v) {
-    if (!std::isfinite(v)) return QString::number(v);
+    // As XML writes them.
+    if (std::isnan(v)) return QStringLiteral("NaN");
+    if (std::isinf(v)) return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
     for (char* p = buffer; p != r.ptr; ++p)

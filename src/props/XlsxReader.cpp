@@ -90,6 +90,39 @@ bool parseCell(QStringView s, int* row, int* column) {
     return true;
 }
 
+// A number as XML writes one (xsd:double): "21.4", "1E+021", "INF", "-INF",
+// "NaN". One beyond the range of a double is infinite, one too small zero,
+// as a reader rounds it; "1.797693134862316e+308" (the largest double, as
+// Python writes it) is such a one.
+bool readNumber(QByteArrayView v, double* number) {
+    const bool negative = v.startsWith('-');
+    if (v.startsWith('+')) // from_chars takes no plus sign
+        v = v.sliced(1);
+    if (v == "INF" || v == "-INF") {
+        *number = negative ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
+    if (v == "NaN") {
+        *number = std::nan("");
+        return true;
+    }
+    // from_chars takes "inf" and "nan" in any case and in other forms, which XML does not.
+    for (char c : v)
+        if (c == 'n' || c == 'N' || c == 'i' || c == 'I') return false;
+    const char* end = v.data() + v.size();
+    const auto r = std::from_chars(v.data(), end, *number);
+    if (r.ptr != end || v.startsWith('+')) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large unless the exponent is negative.
+        qsizetype e = v.indexOf('e');
+        if (e < 0) e = v.indexOf('E');
+        const bool large = e < 0 || e + 1 >= v.size() || v[e + 1] != '-';
+        *number = large ? (negative ? -HUGE_VAL : HUGE_VAL) : (negative ? -0.0 : 0.0);
+        return true;
+    }
+    return r.ec == std::errc();
+}
+
 // ------------------------------------------------------------ XML parts
 
 // One part's XML. Spreadsheet parts declare no DTD, so none is taken: no
@@ -377,10 +410,7 @@ private:
             if (v.isEmpty()) {
                 cell.hasResult = false;
             } else {
-                const auto r =
-                    std::from_chars(v.constData(), v.constData() + v.size(), cell.number);
-                if (r.ec != std::errc() || r.ptr != v.constData() + v.size() ||
-                    !std::isfinite(cell.number))
+                if (!readNumber(v, &cell.number))
                     bad(row, column,
                         QStringLiteral("holds \"%1\" where a number belongs").arg(value.left(40)));
             }

@@ -73,6 +73,7 @@ bool needsPreserve(const QString& s) {
 }
 
 QString number(double v) {
+    if (!std::isfinite(v)) return shortestNumber(v); // INF, -INF, NaN
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
     return QString::fromLatin1(buffer, int(r.ptr - buffer));
@@ -294,8 +295,6 @@ QByteArray worksheet(const WorkbookSheet& sheet, Strings& strings) {
         }
         if (cell.text.size() > XlsxReader::MaxText || cell.formula.size() > XlsxReader::MaxText)
             refuse(QStringLiteral("holds a text longer than 1 MB"));
-        if (cell.kind == WorkbookCell::Kind::Number && !std::isfinite(cell.number))
-            refuse(QStringLiteral("holds a number a workbook cannot hold"));
         w.writeStartElement(Main, QStringLiteral("c"));
         w.writeAttribute(QStringLiteral("r"), XlsxReader::cellName(at.first, at.second));
         const bool formula = cell.isFormula();

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,7 +34,11 @@ void check(bool ok, const char* what, const QString& detail = QString()) {
 
 // Cells go through the file exactly: numbers in their shortest round-trip
 // form, texts escaped where XML cannot hold them.
-bool sameCell(const WorkbookCell& a, const WorkbookCell& b) { return a == b; }
+bool sameCell(WorkbookCell a, WorkbookCell b) {
+    if (std::isnan(a.number) && std::isnan(b.number)) // NaN stays NaN, and is equal to nothing
+        a.number = b.number = 0;
+    return a == b;
+}
 
 void checkSheet(const WorkbookSheet& s) {
     for (const auto& [at, cell] : s.cells) {

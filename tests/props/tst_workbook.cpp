@@ -314,6 +314,34 @@ private Q_SLOTS:
         QCOMPARE(after[1].texts()[1][2], QStringLiteral("99.5"));
     }
 
+    // Numbers in the forms XML allows and other programs write: LibreOffice's
+    // 1E+021 and INF, Python's repr of the largest double (a hair beyond it,
+    // so infinite), a plus sign, a number too small to be one.
+    void numbersAsOtherProgramsWriteThem_data() {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("LibreOffice's exponent") << QByteArray("1E+021") << "1E+21";
+        QTest::newRow("a shortest form") << QByteArray("0.30000000000000004") << "0.30000000000000004";
+        QTest::newRow("LibreOffice's infinity") << QByteArray("INF") << "INF";
+        QTest::newRow("below minus infinity") << QByteArray("-INF") << "-INF";
+        QTest::newRow("Python's largest double") << QByteArray("1.797693134862316e+308") << "INF";
+        QTest::newRow("too small") << QByteArray("5e-400") << "0";
+        QTest::newRow("a plus sign") << QByteArray("+5") << "5";
+        QTest::newRow("not a number") << QByteArray("NaN") << "NaN";
+        QTest::newRow("blanks around") << QByteArray(" 7 ") << "7";
+    }
+    void numbersAsOtherProgramsWriteThem() {
+        QFETCH(QByteArray, written);
+        QFETCH(QString, shown);
+        const QString file = path("numbers.xlsx");
+        writeBytes(file, packed(smallWorkbook("<row><c r=\"A1\"><v>" + written + "</v></c></row>")));
+        auto sheets = PropertyWorkbook::read(file);
+        QCOMPARE(sheets[0].cells.at({0, 0}).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(sheets[0].cells.at({0, 0}).asText(), shown);
+        PropertyWorkbook::write(file, sheets);
+        QCOMPARE(PropertyWorkbook::read(file)[0].cells.at({0, 0}).asText(), shown);
+    }
+
     // Shapes that once made the reader walk whole sheets: an array formula
     // over every cell, a dimension, merged cells and a selection as large.
     // Only the cells the file holds are read, and kept.
@@ -411,6 +439,7 @@ private Q_SLOTS:
         QTest::newRow("more than a million cells") << "cells" << "more than a million cells";
         QTest::newRow("a cell beyond the sheet") << "far cell" << "outside any sheet";
         QTest::newRow("a number that is none") << "bad number" << "\"1,5\" where a number belongs at C2";
+        QTest::newRow("infinity as C writes it") << "inf" << "\"inf\" where a number belongs at A1";
         QTest::newRow("a kind of cell unknown") << "unknown kind" << "kind \"x\"";
         QTest::newRow("a shared string not there") << "bad string" << "shared string that is not there";
         // Readable, but no property table.
@@ -449,6 +478,8 @@ private Q_SLOTS:
             parts = smallWorkbook("<row><c r=\"XFE1\"><v>1</v></c></row>");
         } else if (kind == "bad number") {
             parts = smallWorkbook("<row r=\"2\"><c r=\"C2\"><v>1,5</v></c></row>");
+        } else if (kind == "inf") {
+            parts = smallWorkbook("<row><c r=\"A1\"><v>inf</v></c></row>");
         } else if (kind == "unknown kind") {
             parts = smallWorkbook("<row><c r=\"A1\" t=\"x\"><v>1</v></c></row>");
         } else if (kind == "bad string") {
