@@ -173,18 +173,16 @@ QByteArray ZipArchive::read(const std::string& name) const {
         out = QByteArray(qsizetype(e->unpacked) + 1, Qt::Uninitialized);
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
-        std::uint64_t in = 0;
-        int status = Z_OK;
-        // zlib counts in 32 bits; the sizes here are under 4 GB anyway.
+        // zlib counts in 32 bits; the sizes here are under 64 MB anyway.
         z.next_in = const_cast<Bytef*>(r.bytes(e->data));
         z.avail_in = uInt(e->packed);
         z.next_out = reinterpret_cast<Bytef*>(out.data());
         z.avail_out = uInt(out.size());
-        status = inflate(&z, Z_FINISH);
-        in = z.total_in;
+        const int status = inflate(&z, Z_FINISH);
         const std::uint64_t produced = z.total_out;
         inflateEnd(&z);
-        if (status != Z_STREAM_END || produced != e->unpacked || in > e->packed) broken();
+        // Short data leaves bytes unwritten, which the checksum must not read.
+        if (status != Z_STREAM_END || produced != e->unpacked) broken();
         out.truncate(qsizetype(e->unpacked));
     }
     if (std::uint32_t(

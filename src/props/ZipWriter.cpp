@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <stdexcept>
+#include <tuple>
 #include <zlib.h>
 
 namespace {
@@ -17,7 +18,7 @@ void put32(QByteArray& out, std::uint64_t v) {
     put16(out, unsigned((v >> 16) & 0xFFFF));
 }
 
-// The time of the save in the packages's own form, as spreadsheet programs set it.
+// The time of the save in the package's own form, as spreadsheet programs set it.
 std::pair<unsigned, unsigned> dosTime() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
@@ -30,6 +31,20 @@ std::pair<unsigned, unsigned> dosTime() {
 }
 
 } // namespace
+
+// The fields a part's own header and its directory entry both hold, from
+// the version needed to the name's length.
+void ZipWriter::putShared(QByteArray& out, const Entry& e) {
+    put16(out, 20);       // version needed: deflate
+    put16(out, 1u << 11); // names in UTF-8
+    put16(out, e.method);
+    put16(out, e.time);
+    put16(out, e.date);
+    put32(out, e.crc);
+    put32(out, e.packed);
+    put32(out, e.unpacked);
+    put16(out, unsigned(e.name.size()));
+}
 
 void ZipWriter::add(const std::string& name, QByteArrayView data) {
     // Without ZIP64 a package holds 65535 parts of less than 4 GB each.
@@ -59,38 +74,21 @@ void ZipWriter::add(const std::string& name, QByteArrayView data) {
         throw std::logic_error("deflate stopped short");
     e.packed = std::uint64_t(packed.size());
 
-    const auto [time, date] = dosTime();
+    std::tie(e.time, e.date) = dosTime();
     put32(m_out, 0x04034b50);
-    put16(m_out, 20);       // version needed: deflate
-    put16(m_out, 1u << 11); // names in UTF-8
-    put16(m_out, e.method);
-    put16(m_out, time);
-    put16(m_out, date);
-    put32(m_out, e.crc);
-    put32(m_out, e.packed);
-    put32(m_out, e.unpacked);
-    put16(m_out, unsigned(name.size()));
-    put16(m_out, 0);
+    putShared(m_out, e);
+    put16(m_out, 0); // extra
     m_out.append(name.data(), qsizetype(name.size()));
     m_out.append(packed);
     m_entries.push_back(std::move(e));
 }
 
 QByteArray ZipWriter::finish() {
-    const auto [time, date] = dosTime();
     const std::uint64_t directory = std::uint64_t(m_out.size());
     for (const Entry& e : m_entries) {
         put32(m_out, 0x02014b50);
         put16(m_out, 20); // made by: version 2.0, MS-DOS attributes
-        put16(m_out, 20);
-        put16(m_out, 1u << 11);
-        put16(m_out, e.method);
-        put16(m_out, time);
-        put16(m_out, date);
-        put32(m_out, e.crc);
-        put32(m_out, e.packed);
-        put32(m_out, e.unpacked);
-        put16(m_out, unsigned(e.name.size()));
+        putShared(m_out, e);
         put16(m_out, 0); // extra
         put16(m_out, 0); // comment
         put16(m_out, 0); // disk
