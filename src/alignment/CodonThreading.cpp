@@ -1,11 +1,15 @@
 #include "alignment/CodonThreading.h"
 
 #include "alignment/DerivedAlignmentText.h"
+#include "alignment/LineParts.h"
 #include "alignment/TextLines.h"
 #include "model/GeneticCode.h"
 
 #include <QHash>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,16 +25,48 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
-// The letters of a data line, as threading takes them.
+// Whether sixteen bytes are all bases, A C G U in either case.
+bool basesOnly(const char* p) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_or_si128(x, _mm_set1_epi8(0x20)); // upper case to lower case
+    const __m128i m =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('a')), _mm_cmpeq_epi8(y, _mm_set1_epi8('c'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('g')), _mm_cmpeq_epi8(y, _mm_set1_epi8('u'))));
+    return _mm_movemask_epi8(m) == 0xffff;
+#else
+    for (int k = 0; k < 16; ++k)
+        if (!std::strchr("ACGUacgu", p[k]) || p[k] == 0)
+            return false;
+    return true;
+#endif
+}
+
+// Whether a byte of a data line is taken as it stands.
+bool asItStands(uchar u) {
+    return u > 32 && u < 127 && u != '-' && u != '.' && u != '~' && u != 'T' && u != 't';
+}
+
+// The letters of a data line, as threading takes them: straight from the
+// text when none needs a change, which is the common case and is found
+// sixteen bytes at a time.
 QByteArray codingLetters(QByteArrayView data) {
-    QByteArray letters;
-    letters.reserve(data.size());
-    for (char c : data) {
-        const uchar u = uchar(c);
-        if (u <= 32 || u >= 127 || c == '-' || c == '.' || c == '~')
-            continue;
-        letters.append(c == 'T' ? 'U' : c == 't' ? 'u' : c);
+    const char* const bytes = data.data();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i + 16 <= n && basesOnly(bytes + i)) i += 16;
+    while (i < n && asItStands(uchar(bytes[i]))) ++i;
+    if (i == n)
+        return QByteArray::fromRawData(bytes, n);
+    QByteArray letters(n, Qt::Uninitialized);
+    std::memcpy(letters.data(), bytes, size_t(i));
+    char* out = letters.data() + i;
+    for (; i < n; ++i) {
+        const uchar u = uchar(bytes[i]);
+        *out = u == 'T' ? 'U' : u == 't' ? 'u' : char(u);
+        out += asItStands(u) || u == 'T' || u == 't';
     }
+    letters.truncate(out - letters.constData());
     return letters;
 }
 
@@ -52,6 +88,9 @@ CodingSequences readCodingSequences(ByteLines& lines) {
     }
     if (result.kind == 0)
         return result;
+    result.owner = lines.owner();
+    // The lines found in turn, their letters then read a few stretches at once.
+    std::vector<QByteArrayView> data;
     for (++i; lines.has(i); ++i) {
         const QByteArrayView l = trimmed(lines.line(i));
         if (isLine(l, "end"))
@@ -59,9 +98,15 @@ CodingSequences readCodingSequences(ByteLines& lines) {
         const qsizetype blank = l.indexOf(' ');
         if (blank <= 0)
             continue;
-        result.sequences.push_back(
-            {lines.decode(i, l.first(blank)), codingLetters(l.sliced(blank + 1))});
+        result.sequences.push_back({lines.decode(i, l.first(blank)), QByteArray()});
+        data.push_back(l.sliced(blank + 1));
     }
+    std::vector<qsizetype> weights;
+    weights.reserve(data.size());
+    for (QByteArrayView d : data) weights.push_back(d.size());
+    runInParts(weights, [&](int first, int end) {
+        for (int k = first; k < end; ++k) result.sequences[size_t(k)].letters = codingLetters(data[size_t(k)]);
+    });
     return result;
 }
 
@@ -72,7 +117,7 @@ CodonThreading::CodonThreading(const GeneticCode& code) {
         m_kinds[uchar(bases[b])] = b;
         m_kinds[uchar(bases[b] + ('a' - 'A'))] = b;
     }
-    m_kinds[uchar('T')] = m_kinds[uchar('t')] = 0;
+    // No T: the sequences read T as U, and a codon alignment holds no T.
     for (size_t i = 0; i < 64; ++i) {
         m_sense[i] = code.aminos[i] == '*' ? 't' : code.aminos[i];
         m_stop[i] = code.aminos[i] == '*' || code.contextStops[i] == '*';
@@ -164,7 +209,7 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
     };
 
     ThreadedAlignment result;
-    const Built built = build(1, names, lengths, writeLine, [&](qint64 letters, qint64) -> QString {
+    Built built = build(1, names, lengths, writeLine, [&](qint64 letters, qint64) -> QString {
         qint64 withLeftOver = 0;
         for (qsizetype n : leftOver) withLeftOver += n > 0;
         result.lettersLeftOver = letters;
@@ -178,6 +223,7 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
                     counted(withLeftOver, "sequence", "sequences");
         return note + QLatin1Char(')');
     });
-    result.text = built.text;
+    result.text = std::move(built.text);
+    result.parsed = std::move(built.parsed);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alignment/AlignmentParser.h"
 #include "model/TessaronError.h"
 
 #include <QByteArray>
@@ -7,13 +8,16 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class ByteLines;
 class GeneticCode;
 
 // A coding sequence to thread: its name and its nucleotides, gaps removed,
-// T read as U.
+// T read as U. The letters may be those of the text they were read from:
+// keep the CodingSequences they came in while they are used.
 struct CodingSequence {
     QString name;
     QByteArray letters;
@@ -22,6 +26,9 @@ struct CodingSequence {
 struct CodingSequences {
     int kind = 0; // of the text they come from: 0 no alignment, 1 nucleotides, 2 amino acids
     std::vector<CodingSequence> sequences;
+    // The letters of a sequence that needs no change are read straight from
+    // the text's bytes, which this keeps.
+    std::shared_ptr<const void> owner;
 };
 
 // The sequences of the first alignment of a text in the program's format,
@@ -65,7 +72,7 @@ public:
         const int i = index(codon);
         return i >= 0 && (m_sense[size_t(i)] == letter || (letter == 't' && m_stop[size_t(i)]));
     }
-    // 0-63 in the code's order; -1 when a letter is none of A C G U (T), either case.
+    // 0-63 in the code's order; -1 when a letter is none of A C G U, either case.
     int index(const char* codon) const {
         const int k = m_kinds[uchar(codon[0])] * 16 + m_kinds[uchar(codon[1])] * 4 +
                       m_kinds[uchar(codon[2])];
@@ -82,6 +89,7 @@ struct ThreadedAlignment {
     QByteArray text;           // the codon alignment text, UTF-8, lines ending in LF
     qint64 lettersLeftOver = 0; // nucleotides after the last codon used
     qint64 linesWithLeftOver = 0;
+    std::optional<ParsedAlignment> parsed; // the text's parse, when it needs none
 };
 
 // The codon alignment that follows an amino-acid alignment: each line takes

@@ -60,7 +60,7 @@ TranslatedAlignment translateAlignment(const QStringList& names,
     std::vector<qsizetype> lengths;
     lengths.reserve(sequences.size());
     for (const QByteArray& s : sequences) lengths.push_back(CodonTranslation::codonCount(s.size(), frame));
-    const Built built = build(
+    Built built = build(
         2, names, lengths,
         [&](int line, char* out) {
             return qint64(translation.translateLine(sequences[size_t(line)], frame, out));
@@ -79,8 +79,9 @@ TranslatedAlignment translateAlignment(const QStringList& names,
             return note + QLatin1Char(')');
         });
     TranslatedAlignment result;
-    result.text = built.text;
+    result.text = std::move(built.text);
     result.partlyGapped = built.total;
     result.linesLeftOut = built.leftOut;
+    result.parsed = std::move(built.parsed);
     return result;
 }

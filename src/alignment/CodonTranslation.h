@@ -1,10 +1,13 @@
 #pragma once
 
+#include "alignment/AlignmentParser.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class GeneticCode;
@@ -47,6 +50,7 @@ struct TranslatedAlignment {
     QByteArray text;          // the amino-acid alignment text, UTF-8, lines ending in LF
     qint64 partlyGapped = 0;  // codons of one or two gaps, given as "-"
     qint64 linesLeftOut = 0;  // lines without a whole codon in the frame
+    std::optional<ParsedAlignment> parsed; // the text's parse, when it needs none
 };
 
 // The amino-acid alignment text of a nucleotide alignment's lines: the note

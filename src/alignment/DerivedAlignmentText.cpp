@@ -1,10 +1,11 @@
 #include "alignment/DerivedAlignmentText.h"
 
+#include "alignment/HugePages.h"
+#include "alignment/LineParts.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 namespace DerivedAlignmentText {
 
@@ -13,37 +14,6 @@ namespace {
 // Room before the lines for the note and the start line, so that the lines
 // stay where they were written.
 constexpr qsizetype HeaderRoom = 4096;
-// Letters a stretch of lines is worth a thread for.
-constexpr qint64 LettersPerPart = 1 << 20;
-constexpr int MostParts = 8;
-
-struct Part {
-    int first = 0;
-    int end = 0;
-    qint64 total = 0;
-    std::exception_ptr failure;
-};
-
-// The lines cut into stretches of about equal letters.
-std::vector<Part> partsOf(const std::vector<qsizetype>& lengths) {
-    qint64 letters = 0;
-    for (qsizetype n : lengths) letters += n;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int count = int(std::clamp<qint64>(letters / LettersPerPart, 1, std::min(cores, MostParts)));
-    std::vector<Part> parts;
-    const int lines = int(lengths.size());
-    int line = 0;
-    qint64 done = 0;
-    for (int k = 1; k <= count; ++k) {
-        Part p;
-        p.first = line;
-        const qint64 until = letters * k / count;
-        while (line < lines && (k == count || done < until)) done += lengths[size_t(line++)];
-        p.end = line;
-        parts.push_back(p);
-    }
-    return parts;
-}
 
 } // namespace
 
@@ -82,6 +52,7 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
 
     QByteArray text(size, Qt::Uninitialized);
     char* data = text.data();
+    adviseHugePages(data, size);
     for (int i = 0; i < lines; ++i) {
         const qsizetype at = letterAt[size_t(i)];
         if (at < 0)
@@ -93,32 +64,14 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
     }
     std::memcpy(data + size - qsizetype(sizeof End - 1), End, sizeof End - 1);
 
-    std::vector<Part> parts = partsOf(std::vector<qsizetype>(lengths.begin(), lengths.begin() + lines));
-    const auto run = [&](Part& p) {
-        try {
-            for (int i = p.first; i < p.end; ++i)
-                if (letterAt[size_t(i)] >= 0)
-                    p.total += write(i, data + letterAt[size_t(i)]);
-        } catch (...) {
-            p.failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    for (size_t k = 0; k + 1 < parts.size(); ++k) {
-        try {
-            threads.emplace_back(run, std::ref(parts[k]));
-        } catch (const std::system_error&) {
-            run(parts[k]); // no thread to be had: the stretch is written here
-        }
-    }
-    run(parts.back());
-    for (std::thread& t : threads) t.join();
-    for (const Part& p : parts) {
-        if (p.failure)
-            std::rethrow_exception(p.failure);
-        built.total += p.total;
-    }
+    // What each line's writer returned, summed once all are written.
+    std::vector<qint64> totals(static_cast<size_t>(lines), 0);
+    runInParts(std::vector<qsizetype>(lengths.begin(), lengths.begin() + lines), [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            if (letterAt[size_t(i)] >= 0)
+                totals[size_t(i)] = write(i, data + letterAt[size_t(i)]);
+    });
+    for (qint64 t : totals) built.total += t;
 
     const QByteArray header = note(built.total, built.leftOut).toUtf8() +
                               (kind == 2 ? "\nBegin AMINO\n" : "\nBegin CODE\n");
@@ -128,6 +81,31 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
     } else {
         text.remove(0, HeaderRoom);
         text.prepend(header);
+    }
+    // The lines as the parser would take them: the letters where they stand.
+    const qsizetype shift = header.size() - HeaderRoom;
+    bool plain = lines > built.leftOut;
+    for (int i = 0; i < lines && plain; ++i)
+        for (char c : utf8Names[size_t(i)])
+            plain = plain && c > 32 && c < 127;
+    if (plain) {
+        ParsedAlignment p;
+        p.alignmentKind = kind;
+        p.linesBuilt = true;
+        auto owner = std::make_shared<const QByteArray>(text);
+        const char* base = owner->constData();
+        for (int i = 0; i < lines; ++i) {
+            const qsizetype at = letterAt[size_t(i)];
+            if (at < 0)
+                continue;
+            const qsizetype n = lengths[size_t(i)];
+            p.lineNames << names[i];
+            p.lineSequences.push_back(QByteArray::fromRawData(base + at + shift, n));
+            if (p.positionCount == 0 || n < p.positionCount)
+                p.positionCount = int(std::min<qsizetype>(n, INT_MAX));
+        }
+        p.source = std::move(owner);
+        built.parsed = std::move(p);
     }
     built.text = std::move(text);
     return built;

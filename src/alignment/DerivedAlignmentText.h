@@ -1,9 +1,12 @@
 #pragma once
 
+#include "alignment/AlignmentParser.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The text of an alignment made from another one (a translation, codons
@@ -24,6 +27,11 @@ struct Built {
     QByteArray text;    // UTF-8, lines ending in LF
     qint64 total = 0;   // the writers' sum
     qint64 leftOut = 0; // lines of no letters, which make no line
+    // What the parser finds in the text, its letters straight from the
+    // text's bytes, so the text need not be parsed again; none when a name
+    // holds more than printable ASCII, or no line was written: then the
+    // parser reads the text.
+    std::optional<ParsedAlignment> parsed;
 };
 
 // `lengths` gives the letters of each named line; a line of no letters is

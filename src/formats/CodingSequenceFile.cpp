@@ -4,21 +4,22 @@
 #include "alignment/TextBytes.h"
 #include "formats/AlignmentImport.h"
 
-#include <QFileInfo>
-
 namespace CodingSequenceFile {
 
-std::vector<CodingSequence> read(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
+CodingSequences read(const QString& path, QString* shownName) {
+    // Read once, as Import reads it: a pipe or standard input cannot be read again.
+    const ImportSource source = AlignmentImport::openSource(path);
+    if (shownName)
+        *shownName = source.name;
     std::shared_ptr<const TextBytes> bytes;
-    if (AlignmentImport::detectFileFormat(path) == AlignmentFormat::Tessaron) {
-        bytes = TextBytes::read(path);
+    if (AlignmentImport::detectFormat(source) == AlignmentFormat::Tessaron) {
+        bytes = source.bytes ? source.bytes : TextBytes::read(source.path);
     } else {
         ImportOptions options;
         // Every nucleotide keeps its place: an ambiguity letter made a gap
         // would be dropped with the gaps and shift every later codon.
         options.keepAmbiguous = true;
-        bytes = TextBytes::fromBytes(AlignmentImport::importFile(path, options).converted.text);
+        bytes = TextBytes::fromBytes(AlignmentImport::importSource(source, options).converted.text);
     }
     const ByteText text(bytes);
     ByteLines lines = text.lines();
@@ -26,10 +27,10 @@ std::vector<CodingSequence> read(const QString& path) {
     if (found.kind == 2)
         throw TessaronError(QStringLiteral("%1 holds amino acids; the codons to thread come from "
                                            "a file of nucleotide sequences.")
-                                .arg(name));
+                                .arg(source.name));
     if (found.kind != 1 || found.sequences.empty())
-        throw TessaronError(QStringLiteral("%1 holds no nucleotide sequences to thread.").arg(name));
-    return std::move(found.sequences);
+        throw TessaronError(QStringLiteral("%1 holds no nucleotide sequences to thread.").arg(source.name));
+    return found;
 }
 
 } // namespace CodingSequenceFile

@@ -1,3 +1,5 @@
+#include "ParseOfText.h"
+
 #include "alignment/ByteText.h"
 #include "alignment/CodonThreading.h"
 #include "alignment/CodonTranslation.h"
@@ -145,6 +147,7 @@ private Q_SLOTS:
                          .toUtf8());
             QCOMPARE(t.lettersLeftOver, 4);
             QCOMPARE(t.linesWithLeftOver, 3);
+            QVERIFY(sameAsTheParser(t.parsed, t.text));
         }
     }
 
@@ -182,6 +185,11 @@ private Q_SLOTS:
             << QByteArray("Cannot thread the codons of cds.fasta onto the line sp1: at position 2 "
                           "the codon GCN holds a letter other than A, C, G and U, so it cannot "
                           "give A.");
+        QTest::newRow("a T, which the sequences read as U")
+            << 1 << QByteArray("W") << QByteArray("UGT")
+            << QByteArray("Cannot thread the codons of cds.fasta onto the line sp1: at position 1 "
+                          "the codon UGT holds a letter other than A, C, G and U, so it cannot "
+                          "give W.");
         QTest::newRow("runs out in a codon")
             << 1 << QByteArray("MK-K") << QByteArray("AUGAAAAA")
             << QByteArray("Cannot thread the codons of cds.fasta onto the line sp1: its sequence "
@@ -275,6 +283,7 @@ private Q_SLOTS:
                     QVERIFY2(!expected.refused, qPrintable(QStringLiteral("round %1").arg(round)));
                     QCOMPARE(linesOf(t.text), expected.lines);
                     QCOMPARE(t.lettersLeftOver, expected.leftOver);
+                    QVERIFY(sameAsTheParser(t.parsed, t.text));
                 } catch (const ThreadingError& e) {
                     QVERIFY(expected.refused);
                     QCOMPARE(e.line(), names[expected.refused->first]);

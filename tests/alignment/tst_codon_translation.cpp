@@ -1,3 +1,5 @@
+#include "ParseOfText.h"
+
 #include "alignment/CodonTranslation.h"
 #include "model/GeneticCode.h"
 
@@ -140,11 +142,17 @@ private Q_SLOTS:
                                     "End\n"));
         QCOMPARE(t.partlyGapped, 1);
         QCOMPARE(t.linesLeftOut, 1);
+        // A name beyond printable ASCII leaves the text to the parser.
+        QVERIFY(!t.parsed);
         const TranslatedAlignment plain = translateAlignment(
             {QStringLiteral("a")}, {QByteArray("UUU")}, GeneticCode::standard(), 1,
             QStringLiteral("work[0]\ncytb.fasta"));
         QCOMPARE(plain.text, QByteArray("Translated from work[0]?cytb.fasta (frame 1, code 1 "
                                         "Standard)\nBegin AMINO\na F\nEnd\n"));
+        QVERIFY(sameAsTheParser(plain.parsed, plain.text));
+        QVERIFY(!translateAlignment({QStringLiteral("a")}, {QByteArray("UU")}, GeneticCode::standard(), 1,
+                                    QStringLiteral("w"))
+                     .parsed);
     }
 
     // An alignment large enough to be written a few stretches of lines at
@@ -167,6 +175,8 @@ private Q_SLOTS:
         QCOMPARE(t.partlyGapped, qint64(expectedPartly));
         QVERIFY(t.text.endsWith(expected));
         QCOMPARE(t.text.size(), t.text.indexOf('\n') + 1 + expected.size());
+        // The parse it comes with, against the parser's.
+        QVERIFY(sameAsTheParser(t.parsed, t.text));
     }
 };
 

@@ -113,6 +113,16 @@ private Q_SLOTS:
         QTest::newRow("bad measure") << QStringList{"--profile", "variance"} << false;
         QTest::newRow("profile without a measure") << QStringList{"--profile"} << false;
         QTest::newRow("usage without a file") << QStringList{"--export-usage"} << false;
+        QTest::newRow("translation and threading")
+            << QStringList{"--frame", "3", "--translate", "--more", "amino", "--thread-codons", "c.fa", "--no-lines"}
+            << true;
+        QTest::newRow("frame 4") << QStringList{"--frame", "4"} << false;
+        QTest::newRow("thread codons without a file") << QStringList{"--thread-codons"} << false;
+        // A display option after --translate is checked as well as before it.
+        QTest::newRow("bad layout after translate") << QStringList{"--translate", "--layout", "sphere"} << false;
+        QTest::newRow("genetic code NCBI skips after translate")
+            << QStringList{"--translate", "--genetic-code", "7"} << false;
+        QTest::newRow("missing value after translate") << QStringList{"--translate", "--nodes"} << false;
     }
     void parsing() {
         QFETCH(QStringList, args);
@@ -227,7 +237,8 @@ private Q_SLOTS:
                                    "--neighbours", "--noise", "--fix", "--to-column", "--to-line", "--fit", "--layout", "--projection", "--nodes", "--edges", "--more",
                                    "--frequency", "--no-lines", "--teta", "--zoom", "--shift-x",
                                    "--bit-order", "--sequences", "--copy-order", "--copy-sequences", "--arrangement",
-                                   "--genetic-code", "--show-changes", "--version", "[FILE...]"})
+                                   "--genetic-code", "--show-changes", "--version", "[FILE...]", "--frame",
+                                   "--translate", "--thread-codons"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
@@ -733,6 +744,97 @@ private Q_SLOTS:
     // The README's example: reorder by a column, find two sequences, save.
     // The bit-order actions read the codons with the code picked before them:
     // under code 2 AGA and AGG are stops, so R loses t as a neighbour and W goes first.
+    // After --translate the actions and the results act on the new window;
+    // a result given before it is written from the window it was given in.
+    void translateActsOnTheNewWindow() {
+        const QString file = alignment("Begin CODE\r\nL1 AGAUGGUAA\r\nL2 UGAUGG---\r\nL3 AGGUGGUAG\r\nEnd\r\n");
+        const QString saved = path(QStringLiteral("translated.txt"));
+        const QString fasta = path(QStringLiteral("source.fasta"));
+        const Run r = tessaron({"--genetic-code", "2", "--open", file, "--export-fasta", fasta, "--translate",
+                                "--bit-order", "1", "--copy-order", "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.startsWith("Translated from Tessaron work[0] (frame 1, code 2 Vertebrate Mitochondrial)\r\n"
+                                 "Begin AMINO\r\nL1 tWt\r\nL2 WW-\r\nL3 tWt\r\nEnd\r\n"),
+                 text.constData());
+        QVERIFY2(text.contains("=====  Order according to the column: 1  =====\r\nL1 \t tWt\r\nL3 \t tWt\r\n"
+                               "L2 \t WW-\r\n"),
+                 text.constData());
+        QFile source(fasta);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(source.readAll().startsWith(">L1\nAGAUGGUAA\n"));
+    }
+
+    // Display options after --translate set the new window up; before it,
+    // the source window. The translated picture is the opened one's.
+    void displayOptionsAfterTranslateActOnTheNewWindow() {
+        const QString file = alignment("Begin CODE\nA AUGGCUAAAUGG\nB AUGGCCAAGUGA\nEnd\n");
+        const QString aminos = path(QStringLiteral("aminos.txt"));
+        Run r = tessaron({"--open", file, "--frame", "1", "--translate", "--save-text", aminos});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList look{"--size", "400x300", "--layout", "hypercube", "--more", "amino"};
+        const QString opened = path(QStringLiteral("opened.png"));
+        const QString translated = path(QStringLiteral("translated.png"));
+        const QString before = path(QStringLiteral("before.png"));
+        const QString plain = path(QStringLiteral("plain.png"));
+        for (const QStringList& args :
+             {QStringList{"--open", aminos} + look + QStringList{"--export-image", opened},
+              QStringList{"--open", file, "--translate"} + look + QStringList{"--export-image", translated},
+              look + QStringList{"--open", file, "--translate", "--export-image", before},
+              QStringList{"--open", aminos, "--size", "400x300", "--export-image", plain}}) {
+            r = tessaron(args);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+        }
+        QCOMPARE(QImage(translated), QImage(opened));
+        QCOMPARE(QImage(before), QImage(plain));
+        QVERIFY(QImage(before) != QImage(opened));
+    }
+
+    // Threading the coding sequences Biopython wrote onto the amino acids it
+    // translated; under the standard code it is refused with its message.
+    void threadCodonsOrStopWithItsMessage() {
+        const QString protein = QStringLiteral(TESSARON_FIXTURES "/translated-protein.fasta");
+        const QString coding = QStringLiteral(TESSARON_FIXTURES "/coding-sequences.fasta");
+        const QString saved = path(QStringLiteral("threaded.txt"));
+        Run r = tessaron({"--genetic-code", "2", "--import", protein, "--thread-codons", coding, "--save-text", saved});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.startsWith("Threaded codons of coding-sequences.fasta onto Tessaron work[0] (code 2 "
+                                 "Vertebrate Mitochondrial)\r\nBegin CODE\r\ngapped_1 ------cAG---GCGAcC"),
+                 text.constData());
+        f.close();
+        QVERIFY(f.remove());
+        // The coding sequences from standard input, as --import reads it.
+        QFile cds(coding);
+        QVERIFY(cds.open(QIODevice::ReadOnly));
+        r = runIn(m_dir.path(), {"--genetic-code", "2", "--import", protein, "--thread-codons", "-",
+                                 "--save-text", saved},
+                  cds.readAll());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("Threaded codons of standard input onto Tessaron work[0] (code 2 "));
+        f.close();
+        QVERIFY(f.remove());
+        r = tessaron({"--import", protein, "--thread-codons", coding, "--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: Cannot thread the codons of "
+                                       "coding-sequences.fasta onto the line gapped_1: at position 11 the "
+                                       "codon uga gives t, not W, under code 1 Standard.\n"));
+        QVERIFY(!QFile::exists(saved));
+        r = tessaron({"--import", coding, "--thread-codons", coding, "--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: Tessaron work[0] holds no amino-acid "
+                                       "alignment to thread codons onto.\n"));
+        r = tessaron({"--import", protein, "--translate", "--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QStringLiteral("tessaron: --translate: Tessaron work[0] holds no nucleotide "
+                                       "alignment to translate.\n"));
+    }
+
     void bitOrderActionsFollowTheCode_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QByteArray>("order");

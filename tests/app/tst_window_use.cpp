@@ -169,7 +169,7 @@ private Q_SLOTS:
             w->pcCubo->setCurrentWidget(w->tsAlineacion);
             for (QToolButton* b : {w->sbBitOrder, w->sbCopyBitOrder, w->sbCopySequences}) b->show();
             AppFixture::idle();
-            QCOMPARE(checkControls(w, w->pnBotones, where), 12);
+            QCOMPARE(checkControls(w, w->pnBotones, where), 15);
             QVERIFY(wholeInView(w->reAlineacionUsuario->viewport()));
         }
     }

@@ -49,7 +49,8 @@ private Q_SLOTS:
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QJsonArray expected =
             QJsonDocument::fromJson(json.readAll())[QStringLiteral("sequences")].toArray();
-        const std::vector<CodingSequence> read = CodingSequenceFile::read(fixture(file));
+        const CodingSequences found = CodingSequenceFile::read(fixture(file));
+        const std::vector<CodingSequence>& read = found.sequences;
         QCOMPARE(read.size(), size_t(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const QJsonArray pair = expected[i].toArray();
@@ -63,8 +64,8 @@ private Q_SLOTS:
     // The coding sequences Biopython writes (tests/fixtures/make-translations.py):
     // a description after each name, DNA in lines of 60.
     void biopythonsFasta() {
-        const std::vector<CodingSequence> read =
-            CodingSequenceFile::read(fixture(QStringLiteral("coding-sequences.fasta")));
+        const CodingSequences file = CodingSequenceFile::read(fixture(QStringLiteral("coding-sequences.fasta")));
+        const std::vector<CodingSequence>& read = file.sequences;
         QFile f(fixture(QStringLiteral("translations.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
         std::vector<CodingSequence> expected;
@@ -80,6 +81,23 @@ private Q_SLOTS:
         }
     }
 
+    // Compressed files read as their content does.
+    void compressedFiles() {
+        const CodingSequences plain = CodingSequenceFile::read(fixture(QStringLiteral("compressed/plain.fasta")));
+        QVERIFY(!plain.sequences.empty());
+        for (const char* ending : {"gz", "bz2", "xz", "zst"}) {
+            QString name;
+            const CodingSequences packed = CodingSequenceFile::read(
+                fixture(QStringLiteral("compressed/plain.fasta.%1").arg(QLatin1String(ending))), &name);
+            QCOMPARE(name, QStringLiteral("plain.fasta.%1").arg(QLatin1String(ending)));
+            QCOMPARE(packed.sequences.size(), plain.sequences.size());
+            for (size_t i = 0; i < plain.sequences.size(); ++i) {
+                QCOMPARE(packed.sequences[i].name, plain.sequences[i].name);
+                QCOMPARE(packed.sequences[i].letters, plain.sequences[i].letters);
+            }
+        }
+    }
+
     void ownTextAndAmbiguityLetters() {
         QTemporaryDir dir;
         const QString own = dir.filePath(QStringLiteral("cds.txt"));
@@ -87,13 +105,14 @@ private Q_SLOTS:
         QVERIFY(o.open(QIODevice::WriteOnly));
         o.write("My coding sequences\r\nBegin CODE\r\ncds_1 ATG-aaT GGC\r\nEnd\r\n");
         o.close();
-        const std::vector<CodingSequence> fromOwn = CodingSequenceFile::read(own);
+        const CodingSequences ownFile = CodingSequenceFile::read(own);
+        const std::vector<CodingSequence>& fromOwn = ownFile.sequences;
         QCOMPARE(fromOwn.size(), size_t(1));
         QCOMPARE(fromOwn[0].letters, QByteArray("AUGaaUGGC"));
         // An ambiguity letter keeps its place instead of becoming a gap.
-        const std::vector<CodingSequence> fasta =
+        const CodingSequences fasta =
             CodingSequenceFile::read(fixture(QStringLiteral("formats/lowercase-gaps.fna")));
-        QCOMPARE(fasta[1].letters, QByteArray("ACGUNUGCAAUUGAAACC"));
+        QCOMPARE(fasta.sequences[1].letters, QByteArray("ACGUNUGCAAUUGAAACC"));
     }
 
     void refusals() {

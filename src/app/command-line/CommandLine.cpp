@@ -26,7 +26,9 @@ QString commandLineHelp() {
         "or --import FILE would read it.\n"
         "\n"
         "Results without a display (written after everything else has run, then exit):\n"
-        "  --export-image FILE      draw work window 0 and write its picture to FILE\n"
+        "  --export-image FILE      draw work window 0 (or the window a --translate or\n"
+        "                           --thread-codons before it opened) and write its\n"
+        "                           picture to FILE\n"
         "                           (SVG or PDF figure when FILE ends in .svg or .pdf,\n"
         "                           PNG when it ends in .png, otherwise BMP)\n"
         "  --size WxH               size of the picture in pixels (default 1200x800)\n"
@@ -89,6 +91,16 @@ QString commandLineHelp() {
         "  --copy-order             press \"Copy new order\" (appends the report)\n"
         "  --copy-sequences         press \"Copy sequences\" (appends the report)\n"
         "  --fit                    press \"Fit\": zoom and shift the whole model into the picture\n"
+        "  --frame 1|2|3            choose the reading frame beside \"Translate\"\n"
+        "  --translate              press \"Translate\": the nucleotide alignment read in its\n"
+        "                           frame under the window's genetic code, in a new window\n"
+        "  --thread-codons FILE     press \"Thread codons...\" and choose FILE (any format\n"
+        "                           --import reads; - for standard input): its nucleotide\n"
+        "                           sequences threaded onto the amino-acid alignment, in a\n"
+        "                           new window; a refusal ends the run with its message and\n"
+        "                           status 2\n"
+        "                           After --translate or --thread-codons, the display\n"
+        "                           options, the actions and the results act on the new window.\n"
         "\n"
         "  --version                print the program's name and version, and the build's\n"
         "  --help                   show this text\n"
@@ -116,6 +128,23 @@ std::optional<int> integer(const QString& value) {
     return v;
 }
 
+// The display settings, which act on the window a --translate or a
+// --thread-codons has opened when they come after one; whether each takes a value.
+std::optional<bool> displayOptionValue(const QString& option) {
+    static const QStringList withValue{
+        QStringLiteral("--arrangement"), QStringLiteral("--layout"),   QStringLiteral("--projection"),
+        QStringLiteral("--nodes"),       QStringLiteral("--edges"),    QStringLiteral("--more"),
+        QStringLiteral("--teta"),        QStringLiteral("--fi"),       QStringLiteral("--zoom"),
+        QStringLiteral("--shift-x"),     QStringLiteral("--shift-y"),  QStringLiteral("--genetic-code")};
+    static const QStringList alone{QStringLiteral("--frequency"), QStringLiteral("--no-lines"),
+                                   QStringLiteral("--show-changes")};
+    if (withValue.contains(option))
+        return true;
+    if (alone.contains(option))
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandLineParse parseCommandLine(const QStringList& args) {
@@ -125,6 +154,7 @@ CommandLineParse parseCommandLine(const QStringList& args) {
         r.error = message;
         return r;
     };
+    int derived = 0; // --translate and --thread-codons so far
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* out) {
@@ -139,6 +169,20 @@ CommandLineParse parseCommandLine(const QStringList& args) {
         auto bad = [&](const QString& expected) {
             return fail(QStringLiteral("bad value '%1' for %2 (expected %3)").arg(v, a, expected));
         };
+        if (const std::optional<bool> takesValue = displayOptionValue(a); takesValue && derived > 0) {
+            // Checked as the option alone, and run on the new window in its turn.
+            QStringList alone{a};
+            if (*takesValue) {
+                if (!needValue())
+                    return missing();
+                alone << v;
+            }
+            const CommandLineParse checked = parseCommandLine(alone);
+            if (!checked.error.isEmpty())
+                return fail(checked.error);
+            o.actions.push_back({a, v});
+            continue;
+        }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else if (a == QLatin1String("--version")) {
@@ -152,6 +196,7 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.exportImage = v;
+            o.exportImageWindow = derived;
         } else if (a == QLatin1String("--size")) {
             if (!needValue())
                 return missing();
@@ -242,6 +287,7 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             (a == QLatin1String("--export-usage") ? o.exportUsage : o.exportColumns) = v;
+            (a == QLatin1String("--export-usage") ? o.exportUsageWindow : o.exportColumnsWindow) = derived;
         } else if (a == QLatin1String("--profile")) {
             if (!needValue())
                 return missing();
@@ -255,6 +301,8 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             (a == QLatin1String("--import") ? o.import : o.exportFasta) = v;
+            if (a == QLatin1String("--export-fasta"))
+                o.exportFastaWindow = derived;
         } else if (a == QLatin1String("--import-as")) {
             if (!needValue())
                 return missing();
@@ -268,6 +316,7 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.saveText = v;
+            o.saveTextWindow = derived;
         } else if (a == QLatin1String("--line")) {
             if (!needValue())
                 return missing();
@@ -332,6 +381,21 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             o.actions.push_back({a, v});
         } else if (a == QLatin1String("--copy-order") || a == QLatin1String("--copy-sequences")) {
             o.actions.push_back({a, QString()});
+        } else if (a == QLatin1String("--frame")) {
+            if (!needValue())
+                return missing();
+            const std::optional<int> n = integer(v);
+            if (!n || *n < 1 || *n > 3)
+                return bad(QStringLiteral("1, 2 or 3"));
+            o.actions.push_back({a, v});
+        } else if (a == QLatin1String("--translate")) {
+            o.actions.push_back({a, QString()});
+            ++derived;
+        } else if (a == QLatin1String("--thread-codons")) {
+            if (!needValue() || v.isEmpty())
+                return missing();
+            o.actions.push_back({a, v});
+            ++derived;
         } else {
             return fail(QStringLiteral("unknown option '%1' (try --help)").arg(a));
         }

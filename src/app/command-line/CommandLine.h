@@ -52,6 +52,15 @@ struct CommandLineOptions {
     QString exportUsage;   // the codon usage as a tab-separated table
     QString exportColumns; // the column profile as a tab-separated table
     std::vector<CommandLineAction> actions;
+    // The work window each result is written from: 0 the first, k the one
+    // the k-th --translate or --thread-codons opened (the last before the
+    // result's option). Display options after one of those are actions on
+    // its new window.
+    int saveTextWindow = 0;
+    int exportImageWindow = 0;
+    int exportFastaWindow = 0;
+    int exportUsageWindow = 0;
+    int exportColumnsWindow = 0;
 
     // Whether the run writes its results and exits without showing a window.
     bool headless() const {

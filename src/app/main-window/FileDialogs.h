@@ -7,3 +7,6 @@ QString withDefaultSuffix(const QString& path, const QString& suffix);
 
 // The folder of a file chosen in a dialog becomes the current folder.
 void enterFolderOf(const QString& path);
+
+// The filter of the dialogs that choose a file for Import to read.
+QString importFilter();

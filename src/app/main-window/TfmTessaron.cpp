@@ -53,6 +53,7 @@ TfmTessaron::TfmTessaron(QWidget* parent) : QMainWindow(parent) {
     buildMenu();
     buildViewCommands();
     buildGeneticCodeCommands();
+    buildTranslationCommands();
     acceptFileDrops();
     resize(903, 633);
     if (const QScreen* s = screen())
@@ -131,6 +132,7 @@ TfmHyperCubo* TfmTessaron::CreateWorkWindow() {
                       QLatin1Char(']'));
     w->arrangementIndex = cbArreglos->currentIndex();
     w->workNumber = workCounter;
+    connectTranslation(w);
     {
         const QSignalBlocker b1(cbProperties), b2(cbEdgesProperties), b3(cbOperation);
         cbProperties->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alignment/AlignmentParser.h"
 #include "formats/AlignmentConverter.h"
 
 struct ImportSource;
@@ -7,6 +8,7 @@ enum class AlignmentFormat;
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -212,6 +214,23 @@ public:
     QActionGroup* m_geneticCodeItems = nullptr;
     QAction* ShowChanges1 = nullptr;
 
+    // --- translation (TfmTessaronTranslation.cpp) -------------------------
+    // Display › Translate › Frame F: the active window's nucleotide
+    // alignment read in that frame, in a new work window.
+    void Translate1Click(int frame);
+    // Display › Thread codons…: a nucleotide file chosen, its codons
+    // threaded onto the active window's amino acids, in a new work window.
+    void ThreadCodons1Click();
+    // The same once the frame or the file is chosen: each opens a new,
+    // untitled work window under the source's genetic code, which becomes the
+    // active one, and returns it. They raise a TessaronError (a
+    // ThreadingError for a refused threading) and leave no window behind
+    // when they cannot.
+    TfmHyperCubo* translateWindow(TfmHyperCubo* w);
+    TfmHyperCubo* threadCodonsOnto(TfmHyperCubo* w, const QString& path);
+    QMenu* Translate1 = nullptr;
+    QAction* ThreadCodons1 = nullptr;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -221,6 +240,12 @@ private:
     void buildMenu();
     void buildViewCommands();
     void buildGeneticCodeCommands();
+    void buildTranslationCommands();
+    // The work window's own Translate and Thread codons buttons.
+    void connectTranslation(TfmHyperCubo* w);
+    void askThreadCodons(TfmHyperCubo* w);
+    TfmHyperCubo* openDerivedWindow(TfmHyperCubo* source, QByteArray text,
+                                    std::optional<ParsedAlignment> parsed);
     // The genetic-code controls show the window's code and its Show changes.
     void syncGeneticCode(const TfmHyperCubo* w);
     void acceptFileDrops(); // TfmTessaronImport.cpp

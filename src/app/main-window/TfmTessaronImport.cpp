@@ -48,13 +48,6 @@ bool untouched(const TfmHyperCubo* w) {
            w->reAlineacionUsuario->document()->isEmpty();
 }
 
-// Every name ending Import knows, the compressed ones too, and all files.
-QString importFilter() {
-    QStringList patterns;
-    for (const QString& e : AlignmentImport::extensions()) patterns << QStringLiteral("*.") + e;
-    return QStringLiteral("Alignments (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 // Local files dragged onto the main window, whatever part of it they are
 // over (the editor would take them as text otherwise).
 class FileDrops : public QObject {
@@ -95,6 +88,13 @@ private:
 };
 
 } // namespace
+
+// Every name ending Import knows, the compressed ones too, and all files.
+QString importFilter() {
+    QStringList patterns;
+    for (const QString& e : AlignmentImport::extensions()) patterns << QStringLiteral("*.") + e;
+    return QStringLiteral("Alignments (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 void TfmTessaron::acceptFileDrops() {
     setAcceptDrops(true);

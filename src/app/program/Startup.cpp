@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -127,7 +128,7 @@ bool setBar(QScrollBar* bar, int value, const char* option, QString* error) {
 
 } // namespace
 
-bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error) {
+bool applyDisplayOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error) {
     TfmHyperCubo* w = main.activeWorkWindow();
     if (!w) {
         *error = QStringLiteral("no work window is open");
@@ -206,7 +207,13 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         (o.shiftX && !setBar(w->sbMoverIzqDer, *o.shiftX, "--shift-x", error)) ||
         (o.shiftY && !setBar(w->sbMoverArrAba, *o.shiftY, "--shift-y", error)))
         return false;
+    return true;
+}
 
+bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error, RunWindows* run) {
+    if (!applyDisplayOptions(o, main, error))
+        return false;
+    TfmHyperCubo* w = main.activeWorkWindow();
     if (!o.open.isEmpty()) {
         w->showModelTab();
         try {
@@ -232,12 +239,12 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
         }
     }
     for (const CommandLineAction& action : o.actions)
-        if (!runAction(action, main, error))
+        if (!runAction(action, main, error, run))
             return false;
     return true;
 }
 
-bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error) {
+bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error, RunWindows* run) {
     TfmHyperCubo* w = main.activeWorkWindow();
     if (!w) {
         *error = QStringLiteral("no work window is open");
@@ -299,6 +306,37 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
         return CommandLineBitOrder::run(action, *w, error);
     } else if (a == QLatin1String("--fit")) {
         main.Fit1Click();
+    } else if (a == QLatin1String("--frame")) {
+        w->cbFrame->setCurrentIndex(action.value.toInt() - 1);
+        w->cbFrameChange();
+    } else if (a == QLatin1String("--translate") || a == QLatin1String("--thread-codons")) {
+        TfmHyperCubo* made = nullptr;
+        try {
+            made = a == QLatin1String("--translate")
+                       ? main.translateWindow(w)
+                       : main.threadCodonsOnto(w, action.value == QLatin1String("-")
+                                                      ? action.value // standard input
+                                                      : QFileInfo(action.value).absoluteFilePath());
+        } catch (const std::exception& e) {
+            *error = a + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            return false;
+        }
+        if (!made) {
+            *error = a + QStringLiteral(": no work window could be opened");
+            return false;
+        }
+        if (run) {
+            run->windows.push_back(made);
+            if (run->prepare && !run->prepare(made)) {
+                *error = a + QStringLiteral(": the new window's picture could not be made");
+                return false;
+            }
+        }
+    } else if (const CommandLineParse display = parseCommandLine(
+                   action.value.isEmpty() ? QStringList{a} : QStringList{a, action.value});
+               display.error.isEmpty() && display.options.actions.empty()) {
+        // A display setting given after --translate or --thread-codons.
+        return applyDisplayOptions(display.options, main, error);
     } else {
         *error = QStringLiteral("%1 cannot be done here").arg(a);
         return false;
@@ -308,7 +346,7 @@ bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* erro
 
 namespace {
 
-// Gives work window 0's model picture exactly the asked size.
+// Gives a work window's model picture exactly the asked size.
 bool sizeModelImage(TfmHyperCubo* w, QSize size) {
     w->modelImage->setFixedSize(size);
     for (int i = 0; i < 50; ++i) {
@@ -345,14 +383,26 @@ int runHeadless(const CommandLineOptions& o) {
     }
     fmTessaron->ApplicationIdle();
     QString error;
-    if (!applyOptions(o, *fmTessaron, &error)) {
+    RunWindows run;
+    run.windows.push_back(w);
+    run.prepare = [&o](TfmHyperCubo* made) {
+        QCoreApplication::processEvents();
+        fmTessaron->ApplicationIdle();
+        return o.exportImage.isEmpty() || sizeModelImage(made, o.size);
+    };
+    if (!applyOptions(o, *fmTessaron, &error, &run)) {
         printError(error);
         return 2;
     }
     QCoreApplication::processEvents();
+    // The window each result comes from.
+    const auto windowOf = [&run](int index) {
+        return run.windows[size_t(std::clamp<qsizetype>(index, 0, qsizetype(run.windows.size()) - 1))];
+    };
     if (!o.saveText.isEmpty()) {
         try {
-            fmTessaron->saveWorkWindowAs(w, QFileInfo(o.saveText).absoluteFilePath());
+            fmTessaron->saveWorkWindowAs(windowOf(o.saveTextWindow),
+                                         QFileInfo(o.saveText).absoluteFilePath());
         } catch (const std::exception& e) {
             printError(writeFailure(QStringLiteral("the alignment text"), o.saveText, e));
             return 1;
@@ -360,17 +410,23 @@ int runHeadless(const CommandLineOptions& o) {
     }
     if (!o.exportFasta.isEmpty()) {
         try {
-            fmTessaron->exportFasta(w, QFileInfo(o.exportFasta).absoluteFilePath());
+            fmTessaron->exportFasta(windowOf(o.exportFastaWindow),
+                                    QFileInfo(o.exportFasta).absoluteFilePath());
         } catch (const std::exception& e) {
             printError(writeFailure(QStringLiteral("the FASTA file"), o.exportFasta, e));
             return 1;
         }
     }
-    const std::pair<const QString*, void (TfmHyperCubo::*)(const QString&)> tables[] = {
-        {&o.exportUsage, &TfmHyperCubo::exportUsage}, {&o.exportColumns, &TfmHyperCubo::exportColumns}};
-    for (const auto& [path, write] : tables) {
+    const struct {
+        const QString* path;
+        void (TfmHyperCubo::*write)(const QString&);
+        int window;
+    } tables[] = {{&o.exportUsage, &TfmHyperCubo::exportUsage, o.exportUsageWindow},
+                  {&o.exportColumns, &TfmHyperCubo::exportColumns, o.exportColumnsWindow}};
+    for (const auto& [path, write, window] : tables) {
         if (path->isEmpty())
             continue;
+        w = windowOf(window);
         try {
             (w->*write)(QFileInfo(*path).absoluteFilePath());
         } catch (const std::exception& e) {
@@ -378,6 +434,7 @@ int runHeadless(const CommandLineOptions& o) {
             return w->alignment.alignmentKind() == 0 ? 2 : 1;
         }
     }
+    w = windowOf(o.exportImageWindow);
     if (VectorFigure::kindOf(o.exportImage) != VectorFigure::Kind::None) {
         try {
             w->saveVectorFigure(o.exportImage);

@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 struct CommandLineAction;
 struct CommandLineOptions;
+class TfmHyperCubo;
 class TfmTessaron;
 
 namespace Startup {
@@ -16,17 +20,31 @@ void createForms();
 // Frees them again, the main window first, the properties editor last.
 void destroyForms();
 
+// The work windows a command line acts on: the one it starts in, then each
+// one a --translate or a --thread-codons opened, in order. `prepare` readies
+// each new one before the later actions (gives it the picture's size).
+struct RunWindows {
+    std::vector<TfmHyperCubo*> windows;
+    std::function<bool(TfmHyperCubo*)> prepare;
+};
+
 // Acts on the command line's display settings, alignment and actions in the
 // active work window, as a user would; false with a message when one cannot
 // be done.
-bool applyOptions(const CommandLineOptions& options, TfmTessaron& main, QString* error);
+bool applyOptions(const CommandLineOptions& options, TfmTessaron& main, QString* error,
+                  RunWindows* run = nullptr);
+
+// The display settings alone, in the active work window.
+bool applyDisplayOptions(const CommandLineOptions& options, TfmTessaron& main, QString* error);
 
 // One action of the command line, through the handlers its button calls.
-bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error);
+bool runAction(const CommandLineAction& action, TfmTessaron& main, QString* error,
+               RunWindows* run = nullptr);
 
-// Shows the main window offscreen, gives work window 0 a model picture of
-// the asked size when one is to be written, applies the options and writes
-// the results: the text first, then the picture.
+// Shows the main window offscreen, gives work window 0 (and each window a
+// --translate or --thread-codons opens) a model picture of the asked size
+// when one is to be written, applies the options and writes the results,
+// each from its own window: the text first, then the picture.
 int runHeadless(const CommandLineOptions& options);
 
 // What --version prints: the program's title, then the build's version.

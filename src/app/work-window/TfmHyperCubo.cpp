@@ -123,9 +123,13 @@ void TfmHyperCubo::ParseAlignment() {
     DataErrorMessages messages(dataErrorSink);
     profile.clear(); // the counts of the old letters
     profileView = {};
-    ParsedAlignment parsed = parseText([&messages](const DataError& e) { messages.report(e); });
+    // A text the program made comes with its parse; any other is read.
+    ParsedAlignment parsed = m_readyParse ? std::move(*m_readyParse)
+                                          : parseText([&messages](const DataError& e) { messages.report(e); });
+    m_readyParse.reset();
     if (!parsed.linesBuilt) {
         alignment.reset();
+        enableTranslationControls();
         return;
     }
     const bool any = !parsed.lineSequences.empty();
@@ -143,6 +147,7 @@ void TfmHyperCubo::ParseAlignment() {
         for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->show();
     cbNombresAlineacionChange();
     cbAnalizarAmino->setEnabled(alignment.alignmentKind() == 2);
+    enableTranslationControls();
     messages.finish(); // over the new picture
 }
 
@@ -231,6 +236,7 @@ void TfmHyperCubo::edRuidoEnter() {
 void TfmHyperCubo::cbVecino1BitClick() { DrawModel(); }
 
 void TfmHyperCubo::reAlineacionUsuarioChange() {
+    m_readyParse.reset(); // it was the parse of another text
     if (alignment.reportWriting || alignment.parsePending)
         return;
     alignment.parsePending = true;
@@ -249,6 +255,7 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
         fmOrdenPorBits->close();
     cbAnalizarAmino->setChecked(false);
     cbAnalizarAmino->setEnabled(false);
+    enableTranslationControls();
     pnCodonActual->setText(QStringLiteral("_ _ _"));
     fixedList.clear();
     DrawModel();

@@ -15,11 +15,16 @@
 #include <QMdiSubWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AminoCodeModel;
 class ByteText;
+struct CodingSequences;
+struct ThreadedAlignment;
+struct TranslatedAlignment;
 class Canvas;
 class FindReplaceDialog;
+class FlowLayout;
 class GeneticCode;
 class ModelImage;
 class ModelNavigator;
@@ -218,6 +223,32 @@ public:
     // alignment, but they mark the text modified.
     void appendReportLines(const QStringList& lines);
 
+    // --- translation and threading (TfmHyperCuboTranslation.cpp) --------
+    // "&Translate" and the frame choice beside it, for a nucleotide
+    // alignment, and "T&hread codons…" for an amino-acid one; each asks the
+    // main window for a new work window holding the result.
+    QToolButton* sbTranslate = nullptr;
+    QComboBox* cbFrame = nullptr; // "Frame 1", "Frame 2", "Frame 3"
+    QToolButton* sbThreadCodons = nullptr;
+    void sbTranslateClick();
+    void cbFrameChange();
+    void sbThreadCodonsClick();
+    // Parses the text first when it changed since the last parse, as the
+    // Model tab would show it.
+    void parseIfPending();
+    // The amino-acid alignment text of the window's nucleotide alignment in
+    // its reading frame, under its code.
+    TranslatedAlignment translatedText() const;
+    // The codon alignment text of the window's amino-acid alignment with
+    // those coding sequences, under its code; raises a ThreadingError.
+    ThreadedAlignment threadedText(const CodingSequences& sequences, const QString& fileName) const;
+
+Q_SIGNALS:
+    void translationAsked();
+    void threadingAsked();
+
+public:
+
     // --- the alignment text (TfmHyperCuboText.cpp) ---------------------
     // Until a person or a command needs the editor, the text is the bytes it
     // was opened from, held here, and the editor is empty.
@@ -242,8 +273,9 @@ public:
     // is untitled).
     void openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path);
     // The same for bytes in memory, in either encoding (an imported
-    // alignment, say): an untitled, unmodified text, parsed as Open parses.
-    void loadTextBytes(QByteArray bytes);
+    // alignment, say): an untitled, unmodified text, parsed as Open parses;
+    // or, for a text the program made with its parse, taking that parse.
+    void loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment> parsed = std::nullopt);
     // Save once the name is chosen; raises "Cannot create file <path>". A
     // name ending .gz, .bz2, .xz or .zst is written compressed so.
     void saveText(const QString& path);
@@ -334,8 +366,9 @@ public:
     int usageLabel = 0;
     // Their names in the main window's Nodes list, after the properties.
     static QStringList usageLabelNames();
-    // The reading frame the codons are counted in.
-    int readingFrame() const { return 1; }
+    // The reading frame the codons are counted and translated in: the one
+    // chosen beside Translate, 1 at start.
+    int readingFrame() const { return m_readingFrame; }
     // The counts wait this long on the GUI thread before the picture is
     // drawn without them and they come with progress.
     static int profileWaitMilliseconds;
@@ -373,6 +406,9 @@ private:
     static inline const QString LineNamesHint = QStringLiteral("Line name's alignment");
     void buildControls();
     void connectBitOrderButtons();
+    void buildTranslationControls(FlowLayout* bar);
+    // Enabled for the alignment's kind.
+    void enableTranslationControls();
     void buildViewControls();
     void buildUsageControls();
     void drawUsageLegend(ModelSurface& surface);
@@ -401,5 +437,8 @@ private:
 
     QWidget* m_content = nullptr;
     bool m_shown = false;
+    // The parse of a text the program made, for the next parse to take.
+    std::optional<ParsedAlignment> m_readyParse;
+    int m_readingFrame = 1; // 1, 2 or 3
     mutable TranslatedTableCache m_codeTable; // table() under a code other than the standard
 };

@@ -104,6 +104,7 @@ QWidget* TfmHyperCubo::buildTextPage() {
         bar->addWidget(b);
     for (QToolButton* b : {sbBitOrder, sbCopyBitOrder, sbCopySequences}) b->hide();
     connectBitOrderButtons();
+    buildTranslationControls(bar);
 
     reAlineacionUsuario = new QPlainTextEdit(page);
     reAlineacionUsuario->setObjectName(QStringLiteral("reAlineacionUsuario"));

@@ -125,11 +125,13 @@ void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QStri
     pcCuboChange();
 }
 
-void TfmHyperCubo::loadTextBytes(QByteArray bytes) {
+void TfmHyperCubo::loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment> parsed) {
     showModelTab();
     fileName.clear();
     takeText(std::make_unique<ByteText>(TextBytes::fromBytes(std::move(bytes))));
+    m_readyParse = std::move(parsed); // after the reset, which drops an earlier one
     pcCuboChange();
+    m_readyParse.reset();
 }
 
 bool TfmHyperCubo::ensureEditorText() {
