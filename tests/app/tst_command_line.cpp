@@ -803,7 +803,8 @@ private Q_SLOTS:
         QFile f(saved);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
-        QVERIFY2(text.startsWith("Threaded codons of coding-sequences.fasta onto Tessaron work[0] (code 2 "
+        QVERIFY2(text.startsWith("Threaded codons of coding-sequences.fasta onto Tessaron work[0] "
+                                 "translated-protein.fasta (imported) (code 2 "
                                  "Vertebrate Mitochondrial)\r\nBegin CODE\r\ngapped_1 ------cAG---GCGAcC"),
                  text.constData());
         f.close();
@@ -816,7 +817,8 @@ private Q_SLOTS:
                   cds.readAll());
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().startsWith("Threaded codons of standard input onto Tessaron work[0] (code 2 "));
+        QVERIFY(f.readAll().startsWith("Threaded codons of standard input onto Tessaron work[0] "
+                                       "translated-protein.fasta (imported) (code 2 "));
         f.close();
         QVERIFY(f.remove());
         r = tessaron({"--import", protein, "--thread-codons", coding, "--save-text", saved});
@@ -827,12 +829,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(saved));
         r = tessaron({"--import", coding, "--thread-codons", coding, "--save-text", saved});
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: Tessaron work[0] holds no amino-acid "
-                                       "alignment to thread codons onto.\n"));
+        QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: Tessaron work[0] coding-sequences.fasta "
+                                       "(imported) holds no amino-acid alignment to thread codons onto.\n"));
         r = tessaron({"--import", protein, "--translate", "--save-text", saved});
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err, QStringLiteral("tessaron: --translate: Tessaron work[0] holds no nucleotide "
-                                       "alignment to translate.\n"));
+        QCOMPARE(r.err, QStringLiteral("tessaron: --translate: Tessaron work[0] translated-protein.fasta "
+                                       "(imported) holds no nucleotide alignment to translate.\n"));
     }
 
     void bitOrderActionsFollowTheCode_data() {

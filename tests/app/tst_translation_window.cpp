@@ -74,7 +74,7 @@ private Q_SLOTS:
         w->pcCubo->setCurrentWidget(w->tsAlineacion);
         w->reAlineacionUsuario->insertPlainText(QStringLiteral(" "));
         QCOMPARE(offered(), (QList<bool>{false, false, false, false, false}));
-        QCOMPARE(w->sbTranslate->text(), QStringLiteral("&Translate"));
+        QCOMPARE(w->sbTranslate->text(), QStringLiteral("Tr&anslate"));
         QCOMPARE(w->sbThreadCodons->text(), QStringLiteral("T&hread codons\u2026"));
         QCOMPARE(fmTessaron->Translate1->title(), QStringLiteral("&Translate"));
         QCOMPARE(menuItem("ThreadCodons1")->text(), QStringLiteral("T&hread codons\u2026"));
@@ -169,7 +169,8 @@ private Q_SLOTS:
                 lines += fields[2] + QLatin1Char(' ') + fields[3] + QLatin1Char('\n');
         }
         QCOMPARE(AppFixture::text(w),
-                 QStringLiteral("Threaded codons of coding-sequences.fasta onto Tessaron work[1] (code "
+                 QStringLiteral("Threaded codons of coding-sequences.fasta onto Tessaron work[1] "
+                                "translated-protein.fasta (imported) (code "
                                 "2 Vertebrate Mitochondrial)\n") +
                      lines + QStringLiteral("End\n"));
     }

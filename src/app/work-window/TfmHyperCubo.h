@@ -224,7 +224,7 @@ public:
     void appendReportLines(const QStringList& lines);
 
     // --- translation and threading (TfmHyperCuboTranslation.cpp) --------
-    // "&Translate" and the frame choice beside it, for a nucleotide
+    // "Tr&anslate" and the frame choice beside it, for a nucleotide
     // alignment, and "T&hread codons…" for an amino-acid one; each asks the
     // main window for a new work window holding the result.
     QToolButton* sbTranslate = nullptr;

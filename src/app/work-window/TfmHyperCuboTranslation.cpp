@@ -15,7 +15,7 @@ void TfmHyperCubo::buildTranslationControls(FlowLayout* bar) {
     QWidget* parent = bar->parentWidget();
     sbTranslate = new QToolButton(parent);
     sbTranslate->setObjectName(QStringLiteral("sbTranslate"));
-    sbTranslate->setText(QStringLiteral("&Translate"));
+    sbTranslate->setText(QStringLiteral("Tr&anslate"));
     sbTranslate->setToolTip(QStringLiteral("Translate the codons into a new window"));
     sbTranslate->setAutoRaise(true);
     cbFrame = new QComboBox(parent);
