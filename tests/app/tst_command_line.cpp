@@ -621,6 +621,9 @@ private Q_SLOTS:
                                         << "--export-fasta link.txt would write over";
         QTest::newRow("over the imported file")
             << QStringList{"--import", "in.fasta", "--save-text", "in.fasta"} << "given to --import";
+        QTest::newRow("over the coding sequences")
+            << QStringList{"--open", "in.txt", "--thread-codons", "in.fasta", "--save-text", "in.fasta"}
+            << "--save-text in.fasta would write over the file given to --thread-codons";
         QTest::newRow("two results into a new file")
             << QStringList{"--open", "in.txt", "--save-text", "out.txt", "--export-image", "sub/../out.txt"}
             << "--export-image and --save-text both write to out.txt";

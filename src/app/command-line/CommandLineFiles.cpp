@@ -67,6 +67,9 @@ QString conflict(const CommandLineOptions& o) {
         if (!n.path.isEmpty()) inputs.push_back(n);
     for (const QString& file : o.files)
         inputs.push_back({QStringLiteral("the file to open"), file});
+    for (const CommandLineAction& a : o.actions)
+        if (a.option == QLatin1String("--thread-codons") && a.value != QLatin1String("-"))
+            inputs.push_back({QStringLiteral("the file given to --thread-codons"), a.value});
     for (const Named& n : {Named{QStringLiteral("--export-image"), o.exportImage},
                            Named{QStringLiteral("--save-text"), o.saveText},
                            Named{QStringLiteral("--export-fasta"), o.exportFasta}})
