@@ -50,9 +50,12 @@ public:
     QString openFileName(QWidget*, const FileRequest&) override { return path; }
     QString saveFileName(QWidget*, const FileRequest&) override { return QString(); }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override { return std::nullopt; }
+    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override {
+        return std::nullopt;
+    }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void messageBox(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text) override {
+    void messageBox(QWidget*, QMessageBox::Icon, const QString& caption,
+                    const QString& text) override {
         std::fprintf(stderr, "tessaron_bench_translate: message '%s': %s\n", qPrintable(caption),
                      qPrintable(text));
     }
@@ -116,8 +119,10 @@ bool setUp() {
     writeBytes(setting->aminos, source->translatedText().text);
     setting->amino = openInNewWindow(setting->aminos);
     if (!setting->amino || setting->amino->alignment.positionCount() != Letters / 3) return false;
-    writeBytes(setting->threaded,
-               setting->amino->threadedText(CodingSequenceFile::read(setting->cds), QStringLiteral("cds.fasta")).text);
+    writeBytes(setting->threaded, setting->amino
+                                      ->threadedText(CodingSequenceFile::read(setting->cds),
+                                                     QStringLiteral("cds.fasta"))
+                                      .text);
     return true;
 }
 
@@ -192,8 +197,8 @@ void BM_NewWindow(benchmark::State& state) {
 void BM_TranslationText(benchmark::State& state) {
     const AlignmentState& a = setting->nucleotides->alignment;
     for (auto _ : state) {
-        const TranslatedAlignment t =
-            translateAlignment(a.lineNames(), a.lineSequences(), GeneticCode::standard(), 1, QStringLiteral("w"));
+        const TranslatedAlignment t = translateAlignment(
+            a.lineNames(), a.lineSequences(), GeneticCode::standard(), 1, QStringLiteral("w"));
         benchmark::DoNotOptimize(t.text.data());
     }
     state.SetLabel("part: the amino-acid text alone");
@@ -203,27 +208,55 @@ void BM_ThreadingText(benchmark::State& state) {
     const CodingSequences cds = CodingSequenceFile::read(setting->cds);
     const AlignmentState& a = setting->amino->alignment;
     for (auto _ : state) {
-        const ThreadedAlignment t = threadCodons(a.lineNames(), a.lineSequences(), cds.sequences,
-                                                 GeneticCode::standard(), QStringLiteral("w"), QStringLiteral("f"));
+        const ThreadedAlignment t =
+            threadCodons(a.lineNames(), a.lineSequences(), cds.sequences, GeneticCode::standard(),
+                         QStringLiteral("w"), QStringLiteral("f"));
         benchmark::DoNotOptimize(t.text.data());
     }
     state.SetLabel("part: the codon text alone, the file read before");
 }
 
 void BM_ReadCodingSequences(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CodingSequenceFile::read(setting->cds).sequences.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CodingSequenceFile::read(setting->cds).sequences.size());
     state.SetLabel("part: the FASTA file read as Import reads it");
 }
 
 constexpr int Repetitions = 5;
-BENCHMARK(BM_OpenAminoAcids)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_OpenCodons)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_ThreadCodons)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_NewWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_TranslationText)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BM_OpenAminoAcids)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_Translate)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_OpenCodons)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_ThreadCodons)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_NewWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_TranslationText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
 BENCHMARK(BM_ThreadingText)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_ReadCodingSequences)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BM_ReadCodingSequences)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
 
 // The offscreen platform's notes (it cannot raise a window) are no figures.
 void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {

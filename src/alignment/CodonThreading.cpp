@@ -30,14 +30,13 @@ bool basesOnly(const char* p) {
 #if defined(__SSE2__)
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i y = _mm_or_si128(x, _mm_set1_epi8(0x20)); // upper case to lower case
-    const __m128i m =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('a')), _mm_cmpeq_epi8(y, _mm_set1_epi8('c'))),
-                     _mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('g')), _mm_cmpeq_epi8(y, _mm_set1_epi8('u'))));
+    const __m128i m = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('a')), _mm_cmpeq_epi8(y, _mm_set1_epi8('c'))),
+        _mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8('g')), _mm_cmpeq_epi8(y, _mm_set1_epi8('u'))));
     return _mm_movemask_epi8(m) == 0xffff;
 #else
     for (int k = 0; k < 16; ++k)
-        if (!std::strchr("ACGUacgu", p[k]) || p[k] == 0)
-            return false;
+        if (!std::strchr("ACGUacgu", p[k]) || p[k] == 0) return false;
     return true;
 #endif
 }
@@ -56,8 +55,7 @@ QByteArray codingLetters(QByteArrayView data) {
     qsizetype i = 0;
     while (i + 16 <= n && basesOnly(bytes + i)) i += 16;
     while (i < n && asItStands(uchar(bytes[i]))) ++i;
-    if (i == n)
-        return QByteArray::fromRawData(bytes, n);
+    if (i == n) return QByteArray::fromRawData(bytes, n);
     QByteArray letters(n, Qt::Uninitialized);
     std::memcpy(letters.data(), bytes, size_t(i));
     char* out = letters.data() + i;
@@ -86,18 +84,15 @@ CodingSequences readCodingSequences(ByteLines& lines) {
             return result;
         }
     }
-    if (result.kind == 0)
-        return result;
+    if (result.kind == 0) return result;
     result.owner = lines.owner();
     // The lines found in turn, their letters then read a few stretches at once.
     std::vector<QByteArrayView> data;
     for (++i; lines.has(i); ++i) {
         const QByteArrayView l = trimmed(lines.line(i));
-        if (isLine(l, "end"))
-            break;
+        if (isLine(l, "end")) break;
         const qsizetype blank = l.indexOf(' ');
-        if (blank <= 0)
-            continue;
+        if (blank <= 0) continue;
         result.sequences.push_back({lines.decode(i, l.first(blank)), QByteArray()});
         data.push_back(l.sliced(blank + 1));
     }
@@ -105,7 +100,8 @@ CodingSequences readCodingSequences(ByteLines& lines) {
     weights.reserve(data.size());
     for (QByteArrayView d : data) weights.push_back(d.size());
     runInParts(weights, [&](int first, int end) {
-        for (int k = first; k < end; ++k) result.sequences[size_t(k)].letters = codingLetters(data[size_t(k)]);
+        for (int k = first; k < end; ++k)
+            result.sequences[size_t(k)].letters = codingLetters(data[size_t(k)]);
     });
     return result;
 }
@@ -141,7 +137,8 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
     const CodonThreading threading(code);
     QHash<QString, int> byName;
     byName.reserve(qsizetype(sequences.size()));
-    for (int s = int(sequences.size()) - 1; s >= 0; --s) byName.insert(sequences[size_t(s)].name, s);
+    for (int s = int(sequences.size()) - 1; s >= 0; --s)
+        byName.insert(sequences[size_t(s)].name, s);
 
     const int lines = int(std::min<qsizetype>(names.size(), qsizetype(aminoLines.size())));
     std::vector<qsizetype> lengths(static_cast<size_t>(lines));
@@ -149,8 +146,7 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
     for (int i = 0; i < lines; ++i) {
         lengths[size_t(i)] = 3 * aminoLines[size_t(i)].size();
         const auto found = byName.constFind(names[i]);
-        if (found != byName.cend())
-            sequenceOf[size_t(i)] = &sequences[size_t(*found)];
+        if (found != byName.cend()) sequenceOf[size_t(i)] = &sequences[size_t(*found)];
     }
     std::vector<qsizetype> leftOver(static_cast<size_t>(lines), 0);
 
@@ -158,10 +154,10 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
         const CodingSequence* s = sequenceOf[size_t(line)];
         const QString& name = names[line];
         if (!s)
-            throw ThreadingError(ThreadingError::Kind::NoSequence,
-                                 refusal(fileName, name,
-                                         QStringLiteral("the file holds no sequence of that name.")),
-                                 name, 0, QString(), QChar());
+            throw ThreadingError(
+                ThreadingError::Kind::NoSequence,
+                refusal(fileName, name, QStringLiteral("the file holds no sequence of that name.")),
+                name, 0, QString(), QChar());
         const QByteArray& amino = aminoLines[size_t(line)];
         const char* nucleotides = s->letters.constData();
         const qsizetype available = s->letters.size();
@@ -194,7 +190,8 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
                                            "A, C, G and U, so it cannot give %3.")
                                 .arg(p + 1)
                                 .arg(text, QString(QLatin1Char(letter)))
-                          : QStringLiteral("at position %1 the codon %2 gives %3, not %4, under code %5.")
+                          : QStringLiteral(
+                                "at position %1 the codon %2 gives %3, not %4, under code %5.")
                                 .arg(p + 1)
                                 .arg(text, QString(code.letter(text.toUpper())),
                                      QString(QLatin1Char(letter)), code.listName());
@@ -215,8 +212,8 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
         result.lettersLeftOver = letters;
         result.linesWithLeftOver = withLeftOver;
         QString note = QStringLiteral("Threaded codons of ") + shownInNote(fileName) +
-                       QStringLiteral(" onto ") + shownInNote(source) +
-                       QStringLiteral(" (code ") + code.listName();
+                       QStringLiteral(" onto ") + shownInNote(source) + QStringLiteral(" (code ") +
+                       code.listName();
         if (letters > 0)
             note += QStringLiteral(", ") + counted(letters, "letter", "letters") +
                     QStringLiteral(" left over in ") +

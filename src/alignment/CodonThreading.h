@@ -74,8 +74,8 @@ public:
     }
     // 0-63 in the code's order; -1 when a letter is none of A C G U, either case.
     int index(const char* codon) const {
-        const int k = m_kinds[uchar(codon[0])] * 16 + m_kinds[uchar(codon[1])] * 4 +
-                      m_kinds[uchar(codon[2])];
+        const int k =
+            m_kinds[uchar(codon[0])] * 16 + m_kinds[uchar(codon[1])] * 4 + m_kinds[uchar(codon[2])];
         return k < 64 ? k : -1;
     }
 
@@ -86,7 +86,7 @@ private:
 };
 
 struct ThreadedAlignment {
-    QByteArray text;           // the codon alignment text, UTF-8, lines ending in LF
+    QByteArray text;            // the codon alignment text, UTF-8, lines ending in LF
     qint64 lettersLeftOver = 0; // nucleotides after the last codon used
     qint64 linesWithLeftOver = 0;
     std::optional<ParsedAlignment> parsed; // the text's parse, when it needs none

@@ -59,7 +59,8 @@ TranslatedAlignment translateAlignment(const QStringList& names,
     const CodonTranslation translation(code);
     std::vector<qsizetype> lengths;
     lengths.reserve(sequences.size());
-    for (const QByteArray& s : sequences) lengths.push_back(CodonTranslation::codonCount(s.size(), frame));
+    for (const QByteArray& s : sequences)
+        lengths.push_back(CodonTranslation::codonCount(s.size(), frame));
     Built built = build(
         2, names, lengths,
         [&](int line, char* out) {
@@ -73,9 +74,10 @@ TranslatedAlignment translateAlignment(const QStringList& names,
                         counted(partly, "partly gapped codon", "partly gapped codons") +
                         QStringLiteral(" as -");
             if (leftOut > 0)
-                note += QStringLiteral(", ") +
-                        counted(leftOut, "line without a whole codon", "lines without a whole codon") +
-                        QStringLiteral(" left out");
+                note +=
+                    QStringLiteral(", ") +
+                    counted(leftOut, "line without a whole codon", "lines without a whole codon") +
+                    QStringLiteral(" left out");
             return note + QLatin1Char(')');
         });
     TranslatedAlignment result;

@@ -47,9 +47,9 @@ private:
 };
 
 struct TranslatedAlignment {
-    QByteArray text;          // the amino-acid alignment text, UTF-8, lines ending in LF
-    qint64 partlyGapped = 0;  // codons of one or two gaps, given as "-"
-    qint64 linesLeftOut = 0;  // lines without a whole codon in the frame
+    QByteArray text;         // the amino-acid alignment text, UTF-8, lines ending in LF
+    qint64 partlyGapped = 0; // codons of one or two gaps, given as "-"
+    qint64 linesLeftOut = 0; // lines without a whole codon in the frame
     std::optional<ParsedAlignment> parsed; // the text's parse, when it needs none
 };
 

@@ -55,8 +55,7 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
     adviseHugePages(data, size);
     for (int i = 0; i < lines; ++i) {
         const qsizetype at = letterAt[size_t(i)];
-        if (at < 0)
-            continue;
+        if (at < 0) continue;
         const QByteArray& name = utf8Names[size_t(i)];
         std::memcpy(data + at - name.size() - 1, name.constData(), size_t(name.size()));
         data[at - 1] = ' ';
@@ -66,11 +65,12 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
 
     // What each line's writer returned, summed once all are written.
     std::vector<qint64> totals(static_cast<size_t>(lines), 0);
-    runInParts(std::vector<qsizetype>(lengths.begin(), lengths.begin() + lines), [&](int first, int end) {
-        for (int i = first; i < end; ++i)
-            if (letterAt[size_t(i)] >= 0)
-                totals[size_t(i)] = write(i, data + letterAt[size_t(i)]);
-    });
+    runInParts(std::vector<qsizetype>(lengths.begin(), lengths.begin() + lines),
+               [&](int first, int end) {
+                   for (int i = first; i < end; ++i)
+                       if (letterAt[size_t(i)] >= 0)
+                           totals[size_t(i)] = write(i, data + letterAt[size_t(i)]);
+               });
     for (qint64 t : totals) built.total += t;
 
     const QByteArray header = note(built.total, built.leftOut).toUtf8() +
@@ -86,8 +86,7 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
     const qsizetype shift = header.size() - HeaderRoom;
     bool plain = lines > built.leftOut;
     for (int i = 0; i < lines && plain; ++i)
-        for (char c : utf8Names[size_t(i)])
-            plain = plain && c > 32 && c < 127;
+        for (char c : utf8Names[size_t(i)]) plain = plain && c > 32 && c < 127;
     if (plain) {
         ParsedAlignment p;
         p.alignmentKind = kind;
@@ -96,8 +95,7 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
         const char* base = owner->constData();
         for (int i = 0; i < lines; ++i) {
             const qsizetype at = letterAt[size_t(i)];
-            if (at < 0)
-                continue;
+            if (at < 0) continue;
             const qsizetype n = lengths[size_t(i)];
             p.lineNames << names[i];
             p.lineSequences.push_back(QByteArray::fromRawData(base + at + shift, n));

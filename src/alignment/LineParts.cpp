@@ -56,6 +56,5 @@ void runInParts(const std::vector<qsizetype>& weights,
     run(parts.back());
     for (std::thread& t : threads) t.join();
     for (const Part& p : parts)
-        if (p.failure)
-            std::rethrow_exception(p.failure);
+        if (p.failure) std::rethrow_exception(p.failure);
 }

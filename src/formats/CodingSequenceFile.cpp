@@ -9,8 +9,7 @@ namespace CodingSequenceFile {
 CodingSequences read(const QString& path, QString* shownName) {
     // Read once, as Import reads it: a pipe or standard input cannot be read again.
     const ImportSource source = AlignmentImport::openSource(path);
-    if (shownName)
-        *shownName = source.name;
+    if (shownName) *shownName = source.name;
     std::shared_ptr<const TextBytes> bytes;
     if (AlignmentImport::detectFormat(source) == AlignmentFormat::Tessaron) {
         bytes = source.bytes ? source.bytes : TextBytes::read(source.path);
@@ -29,7 +28,8 @@ CodingSequences read(const QString& path, QString* shownName) {
                                            "a file of nucleotide sequences.")
                                 .arg(source.name));
     if (found.kind != 1 || found.sequences.empty())
-        throw TessaronError(QStringLiteral("%1 holds no nucleotide sequences to thread.").arg(source.name));
+        throw TessaronError(
+            QStringLiteral("%1 holds no nucleotide sequences to thread.").arg(source.name));
     return found;
 }
 

@@ -22,7 +22,9 @@ CodingSequences codingSequencesOf(const QByteArray& text) {
 }
 
 // The data lines of an alignment text, without the note.
-QByteArray linesOf(const QByteArray& text) { return text.mid(text.indexOf('\n') + 1); }
+QByteArray linesOf(const QByteArray& text) {
+    return text.mid(text.indexOf('\n') + 1);
+}
 
 // The plain threading the fast one must agree with: codon by codon through
 // the genetic code; the first refusal's line and position, or the lines.
@@ -67,8 +69,7 @@ SimpleThreading simpleThreading(const QStringList& names, const std::vector<QByt
             used += 3;
         }
         r.leftOver += s->letters.size() - used;
-        if (!line.isEmpty())
-            r.lines += names[i].toUtf8() + ' ' + line + '\n';
+        if (!line.isEmpty()) r.lines += names[i].toUtf8() + ' ' + line + '\n';
     }
     r.lines += "End\n";
     return r;
@@ -88,9 +89,9 @@ class TestCodonThreading : public QObject {
 
 private Q_SLOTS:
     void codingSequencesOfATextInTheProgramsFormat() {
-        const CodingSequences found = codingSequencesOf(
-            "Notes\r\nbegin CODE\r\n  first AUG-TG.a~cc NNt \t\r\nno_blank\r\n"
-            "caf\xc3\xa9 ACGU\r\nEND\r\nlast UUU\r\n");
+        const CodingSequences found =
+            codingSequencesOf("Notes\r\nbegin CODE\r\n  first AUG-TG.a~cc NNt \t\r\nno_blank\r\n"
+                              "caf\xc3\xa9 ACGU\r\nEND\r\nlast UUU\r\n");
         QCOMPARE(found.kind, 1);
         QCOMPARE(found.sequences.size(), size_t(2));
         QCOMPARE(found.sequences[0].name, QStringLiteral("first"));
@@ -119,11 +120,12 @@ private Q_SLOTS:
         QVERIFY(names.contains(QStringLiteral("gapped_1")));
         for (int id : {1, 2, 5, 12, 27}) {
             const GeneticCode& code = *GeneticCode::byId(id);
-            const QByteArray amino = translateAlignment(names, nucleotides, code, 1, QStringLiteral("w"))
-                                         .text;
+            const QByteArray amino =
+                translateAlignment(names, nucleotides, code, 1, QStringLiteral("w")).text;
             const QList<QByteArray> aminoLines = amino.split('\n').mid(2, names.size());
             std::vector<QByteArray> aminoSequences;
-            for (const QByteArray& l : aminoLines) aminoSequences.push_back(l.mid(l.indexOf(' ') + 1));
+            for (const QByteArray& l : aminoLines)
+                aminoSequences.push_back(l.mid(l.indexOf(' ') + 1));
             std::vector<CodingSequence> coding;
             QByteArray expected = "Begin CODE\n";
             qint64 leftOver = 0;
@@ -136,15 +138,16 @@ private Q_SLOTS:
             expected += "End\n";
             // "short" has one whole codon; two lines end in a part codon.
             QCOMPARE(leftOver, 4);
-            const ThreadedAlignment t = threadCodons(names, aminoSequences, coding, code,
-                                                     QStringLiteral("Tessaron work[1]"),
-                                                     QStringLiteral("cds.fasta"));
+            const ThreadedAlignment t =
+                threadCodons(names, aminoSequences, coding, code,
+                             QStringLiteral("Tessaron work[1]"), QStringLiteral("cds.fasta"));
             QCOMPARE(linesOf(t.text), expected);
-            QCOMPARE(t.text.left(t.text.indexOf('\n')),
-                     QStringLiteral("Threaded codons of cds.fasta onto Tessaron work[1] (code %1, 4 "
-                                    "letters left over in 3 sequences)")
-                         .arg(code.listName())
-                         .toUtf8());
+            QCOMPARE(
+                t.text.left(t.text.indexOf('\n')),
+                QStringLiteral("Threaded codons of cds.fasta onto Tessaron work[1] (code %1, 4 "
+                               "letters left over in 3 sequences)")
+                    .arg(code.listName())
+                    .toUtf8());
             QCOMPARE(t.lettersLeftOver, 4);
             QCOMPARE(t.linesWithLeftOver, 3);
             QVERIFY(sameAsTheParser(t.parsed, t.text));
@@ -158,16 +161,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("codons"); // or the refusal
         QTest::newRow("gaps") << 1 << QByteArray("-M--K-") << QByteArray("AUGaag")
                               << QByteArray("---AUG------aag---");
-        QTest::newRow("any stop for t") << 1 << QByteArray("WtttW")
-                                        << QByteArray("UGGUAAUAGUGAUGG")
+        QTest::newRow("any stop for t") << 1 << QByteArray("WtttW") << QByteArray("UGGUAAUAGUGAUGG")
                                         << QByteArray("UGGUAAUAGUGAUGG");
-        QTest::newRow("the code's own stops") << 2 << QByteArray("tW") << QByteArray("AGAUGA")
-                                              << QByteArray("AGAUGA");
+        QTest::newRow("the code's own stops")
+            << 2 << QByteArray("tW") << QByteArray("AGAUGA") << QByteArray("AGAUGA");
         // A stop only by context gives its amino acid and is a stop too.
-        QTest::newRow("context codon as stop") << 27 << QByteArray("tW") << QByteArray("UGAUGA")
-                                               << QByteArray("UGAUGA");
-        QTest::newRow("letters left over") << 1 << QByteArray("M") << QByteArray("AUGUAAC")
-                                           << QByteArray("AUG");
+        QTest::newRow("context codon as stop")
+            << 27 << QByteArray("tW") << QByteArray("UGAUGA") << QByteArray("UGAUGA");
+        QTest::newRow("letters left over")
+            << 1 << QByteArray("M") << QByteArray("AUGUAAC") << QByteArray("AUG");
         QTest::newRow("wrong amino acid")
             << 1 << QByteArray("M-K") << QByteArray("AUGGAU")
             << QByteArray("Cannot thread the codons of cds.fasta onto the line sp1: at position 3 "
@@ -206,9 +208,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, codons);
         const QStringList names{QStringLiteral("sp1")};
         try {
-            const ThreadedAlignment t =
-                threadCodons(names, {amino}, {{QStringLiteral("sp1"), nucleotides}},
-                             *GeneticCode::byId(code), QStringLiteral("w"), QStringLiteral("cds.fasta"));
+            const ThreadedAlignment t = threadCodons(
+                names, {amino}, {{QStringLiteral("sp1"), nucleotides}}, *GeneticCode::byId(code),
+                QStringLiteral("w"), QStringLiteral("cds.fasta"));
             QCOMPARE(linesOf(t.text), "Begin CODE\nsp1 " + codons + "\nEnd\n");
             QCOMPARE(t.lettersLeftOver, nucleotides.size() - codons.size() + codons.count('-'));
         } catch (const ThreadingError& e) {
@@ -225,13 +227,14 @@ private Q_SLOTS:
                                                  {QStringLiteral("a"), "UUU"},
                                                  {QStringLiteral("c"), "GGG"}};
         try {
-            threadCodons(names, {"M", "M", "K"}, coding, GeneticCode::standard(), QStringLiteral("w"),
-                         QStringLiteral("cds.fasta"));
+            threadCodons(names, {"M", "M", "K"}, coding, GeneticCode::standard(),
+                         QStringLiteral("w"), QStringLiteral("cds.fasta"));
             QFAIL("threaded");
         } catch (const ThreadingError& e) {
             QCOMPARE(e.kind(), ThreadingError::Kind::NoSequence);
-            QCOMPARE(e.message(), QStringLiteral("Cannot thread the codons of cds.fasta onto the "
-                                                 "line b: the file holds no sequence of that name."));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Cannot thread the codons of cds.fasta onto the "
+                                    "line b: the file holds no sequence of that name."));
         }
     }
 
@@ -263,23 +266,21 @@ private Q_SLOTS:
                     QByteArray nucleotides = randomCodons(random, codons + random.bounded(4));
                     QByteArray line;
                     for (qsizetype c = 0; c < codons; ++c) {
-                        if (random.bounded(5) == 0)
-                            line += '-';
+                        if (random.bounded(5) == 0) line += '-';
                         line += letters.value(nucleotides.mid(3 * c, 3).toUpper(), '?');
                     }
                     const bool damage = round > 0 || (large && id == 2 && i >= lines / 2);
                     if (damage && random.bounded(40) == 0)
                         nucleotides[random.bounded(int(nucleotides.size()))] = 'U';
-                    if (damage && random.bounded(60) == 0)
-                        nucleotides.chop(4);
+                    if (damage && random.bounded(60) == 0) nucleotides.chop(4);
                     names << name;
                     amino.push_back(line);
                     coding.push_back({name, nucleotides});
                 }
                 const SimpleThreading expected = simpleThreading(names, amino, coding, code);
                 try {
-                    const ThreadedAlignment t =
-                        threadCodons(names, amino, coding, code, QStringLiteral("w"), QStringLiteral("f"));
+                    const ThreadedAlignment t = threadCodons(
+                        names, amino, coding, code, QStringLiteral("w"), QStringLiteral("f"));
                     QVERIFY2(!expected.refused, qPrintable(QStringLiteral("round %1").arg(round)));
                     QCOMPARE(linesOf(t.text), expected.lines);
                     QCOMPARE(t.lettersLeftOver, expected.leftOver);

@@ -17,8 +17,7 @@ QByteArray simpleTranslation(QByteArrayView letters, int frame, const GeneticCod
     for (qsizetype p = frame - 1; p + 3 <= letters.size(); p += 3) {
         const QString codon = QString::fromLatin1(letters.sliced(p, 3)).toUpper();
         const qsizetype gaps = codon.count(QLatin1Char('-'));
-        if (gaps == 1 || gaps == 2)
-            ++*partly;
+        if (gaps == 1 || gaps == 2) ++*partly;
         const QChar letter = code.letter(codon);
         out.append(letter.isNull() ? '-' : char(letter.unicode()));
     }
@@ -29,8 +28,7 @@ QByteArray translated(const CodonTranslation& t, QByteArrayView letters, int fra
                       qsizetype* partly = nullptr) {
     QByteArray out(CodonTranslation::codonCount(letters.size(), frame), '?');
     const qsizetype n = t.translateLine(letters, frame, out.data());
-    if (partly)
-        *partly = n;
+    if (partly) *partly = n;
     return out;
 }
 
@@ -87,10 +85,9 @@ private Q_SLOTS:
         QTest::newRow("whole gap") << 1 << 1 << QByteArray("AUG---UUU") << QByteArray("M-F") << 0;
         QTest::newRow("one gap") << 1 << 1 << QByteArray("AU-GGG") << QByteArray("-G") << 1;
         QTest::newRow("two gaps") << 1 << 1 << QByteArray("-U-GGG") << QByteArray("-G") << 1;
-        QTest::newRow("gaps across the codons") << 1 << 1 << QByteArray("AAUG---UUUA")
-                                                << QByteArray("N--") << 2;
-        QTest::newRow("lower case") << 2 << 1 << QByteArray("ugaaua")
-                                    << QByteArray("WM") << 0;
+        QTest::newRow("gaps across the codons")
+            << 1 << 1 << QByteArray("AAUG---UUUA") << QByteArray("N--") << 2;
+        QTest::newRow("lower case") << 2 << 1 << QByteArray("ugaaua") << QByteArray("WM") << 0;
         QTest::newRow("T as U") << 1 << 1 << QByteArray("TGG") << QByteArray("W") << 0;
         QTest::newRow("another letter") << 1 << 1 << QByteArray("AXGUUU") << QByteArray("-F") << 0;
         QTest::newRow("stop") << 1 << 3 << QByteArray("GGUAAG") << QByteArray("t") << 0;
@@ -144,14 +141,14 @@ private Q_SLOTS:
         QCOMPARE(t.linesLeftOut, 1);
         // A name beyond printable ASCII leaves the text to the parser.
         QVERIFY(!t.parsed);
-        const TranslatedAlignment plain = translateAlignment(
-            {QStringLiteral("a")}, {QByteArray("UUU")}, GeneticCode::standard(), 1,
-            QStringLiteral("work[0]\ncytb.fasta"));
+        const TranslatedAlignment plain =
+            translateAlignment({QStringLiteral("a")}, {QByteArray("UUU")}, GeneticCode::standard(),
+                               1, QStringLiteral("work[0]\ncytb.fasta"));
         QCOMPARE(plain.text, QByteArray("Translated from work[0]?cytb.fasta (frame 1, code 1 "
                                         "Standard)\nBegin AMINO\na F\nEnd\n"));
         QVERIFY(sameAsTheParser(plain.parsed, plain.text));
-        QVERIFY(!translateAlignment({QStringLiteral("a")}, {QByteArray("UU")}, GeneticCode::standard(), 1,
-                                    QStringLiteral("w"))
+        QVERIFY(!translateAlignment({QStringLiteral("a")}, {QByteArray("UU")},
+                                    GeneticCode::standard(), 1, QStringLiteral("w"))
                      .parsed);
     }
 
@@ -171,7 +168,8 @@ private Q_SLOTS:
                         simpleTranslation(lines.back(), 3, code, &expectedPartly) + '\n';
         }
         expected += "End\n";
-        const TranslatedAlignment t = translateAlignment(names, lines, code, 3, QStringLiteral("w"));
+        const TranslatedAlignment t =
+            translateAlignment(names, lines, code, 3, QStringLiteral("w"));
         QCOMPARE(t.partlyGapped, qint64(expectedPartly));
         QVERIFY(t.text.endsWith(expected));
         QCOMPARE(t.text.size(), t.text.indexOf('\n') + 1 + expected.size());

@@ -21,14 +21,18 @@
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(TESSARON_FIXTURES "/") + QLatin1String(name); }
+QString fixture(const char* name) {
+    return QStringLiteral(TESSARON_FIXTURES "/") + QLatin1String(name);
+}
 
 const QString Codons = QStringLiteral("Begin CODE\n"
                                       "s1 AUGUGAAUAGGU\n"
                                       "s2 AUG---AGAGG-\n"
                                       "End\n");
 
-QAction* menuItem(const char* name) { return fmTessaron->findChild<QAction*>(QLatin1String(name)); }
+QAction* menuItem(const char* name) {
+    return fmTessaron->findChild<QAction*>(QLatin1String(name));
+}
 
 // The Display menu as it shows its items.
 void showDisplayMenu() {
@@ -63,7 +67,8 @@ private Q_SLOTS:
         const auto offered = [w] {
             showDisplayMenu();
             return QList<bool>{w->sbTranslate->isEnabled(), w->cbFrame->isEnabled(),
-                               fmTessaron->Translate1->menuAction()->isEnabled(), w->sbThreadCodons->isEnabled(),
+                               fmTessaron->Translate1->menuAction()->isEnabled(),
+                               w->sbThreadCodons->isEnabled(),
                                menuItem("ThreadCodons1")->isEnabled()};
         };
         QCOMPARE(offered(), (QList<bool>{false, false, false, false, false}));
@@ -128,7 +133,8 @@ private Q_SLOTS:
 
     // The frame beside Translate is the one the codon usage counts in.
     void theUsageCountsInTheChosenFrame() {
-        TfmHyperCubo::profileWaitMilliseconds = INT_MAX; // the counts whole, however slow the machine
+        TfmHyperCubo::profileWaitMilliseconds =
+            INT_MAX; // the counts whole, however slow the machine
         TfmHyperCubo* w = f->window();
         AppFixture::loadAlignment(w, Codons);
         const auto count = [w](const char* codon) {
@@ -146,7 +152,8 @@ private Q_SLOTS:
     // Thread codons: the nucleotide file Biopython wrote, onto the amino acids
     // Biopython translated (imported as FASTA), gives back the codon alignment.
     void threadCodonsGivesBackTheCodons() {
-        TfmHyperCubo* amino = fmTessaron->importIntoNewWindow(fixture("translated-protein.fasta"), {});
+        TfmHyperCubo* amino =
+            fmTessaron->importIntoNewWindow(fixture("translated-protein.fasta"), {});
         QVERIFY(amino);
         fmTessaron->GeneticCode1Click(2);
         f->seam.fileAnswers = {fixture("coding-sequences.fasta")};
@@ -163,7 +170,8 @@ private Q_SLOTS:
         QVERIFY(expected.open(QIODevice::ReadOnly | QIODevice::Text));
         QString lines = QStringLiteral("Begin CODE\n");
         while (!expected.atEnd()) {
-            const QStringList fields = QString::fromLatin1(expected.readLine()).trimmed().split(QLatin1Char('\t'));
+            const QStringList fields =
+                QString::fromLatin1(expected.readLine()).trimmed().split(QLatin1Char('\t'));
             if (fields[0] == QLatin1String("1") && fields[1] == QLatin1String("1") &&
                 fields[2].startsWith(QLatin1String("gapped")))
                 lines += fields[2] + QLatin1Char(' ') + fields[3] + QLatin1Char('\n');
@@ -178,7 +186,8 @@ private Q_SLOTS:
     // A refusal is reported with its message and opens no window; a file
     // chooser cancelled does nothing.
     void aRefusalLeavesNoWindow() {
-        TfmHyperCubo* amino = fmTessaron->importIntoNewWindow(fixture("translated-protein.fasta"), {});
+        TfmHyperCubo* amino =
+            fmTessaron->importIntoNewWindow(fixture("translated-protein.fasta"), {});
         QVERIFY(amino);
         f->seam.fileAnswers = {QString()};
         menuItem("ThreadCodons1")->trigger();
@@ -190,10 +199,11 @@ private Q_SLOTS:
         QCOMPARE(f->window(), amino);
         QCOMPARE(f->seam.messages.size(), 1);
         QCOMPARE(f->seam.messages[0].caption, QStringLiteral("Tessaron 2.1"));
-        QCOMPARE(f->seam.messages[0].text,
-                 QStringLiteral("Cannot thread the codons of coding-sequences.fasta onto the line "
-                                "gapped_1: at position 11 the codon uga gives t, not W, under code 1 "
-                                "Standard."));
+        QCOMPARE(
+            f->seam.messages[0].text,
+            QStringLiteral("Cannot thread the codons of coding-sequences.fasta onto the line "
+                           "gapped_1: at position 11 the codon uga gives t, not W, under code 1 "
+                           "Standard."));
     }
 
     // The translated window shows what the same amino acids opened from a

@@ -8,7 +8,9 @@
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(TESSARON_FIXTURES "/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(TESSARON_FIXTURES "/") + name;
+}
 
 // The import reads the missing "?" as a gap too.
 QByteArray withoutGaps(QByteArray letters) {
@@ -37,10 +39,10 @@ private Q_SLOTS:
     void asBiopythonReadsThem_data() {
         QTest::addColumn<QString>("file");
         for (const char* name :
-             {"characters-taxa.nex", "comments-quoted.nex", "crlf-blank-lines.fas", "data-block.nex",
-              "interleave.nex", "lowercase-gaps.fna", "muscle-counts.aln", "relaxed-interleaved.phy",
-              "rna.stk", "strict-interleaved.phy", "strict-sequential.phylip", "unaligned.fa",
-              "wrapped.fasta"})
+             {"characters-taxa.nex", "comments-quoted.nex", "crlf-blank-lines.fas",
+              "data-block.nex", "interleave.nex", "lowercase-gaps.fna", "muscle-counts.aln",
+              "relaxed-interleaved.phy", "rna.stk", "strict-interleaved.phy",
+              "strict-sequential.phylip", "unaligned.fa", "wrapped.fasta"})
             QTest::newRow(name) << QStringLiteral("formats/%1").arg(QLatin1String(name));
     }
     void asBiopythonReadsThem() {
@@ -64,7 +66,8 @@ private Q_SLOTS:
     // The coding sequences Biopython writes (tests/fixtures/make-translations.py):
     // a description after each name, DNA in lines of 60.
     void biopythonsFasta() {
-        const CodingSequences file = CodingSequenceFile::read(fixture(QStringLiteral("coding-sequences.fasta")));
+        const CodingSequences file =
+            CodingSequenceFile::read(fixture(QStringLiteral("coding-sequences.fasta")));
         const std::vector<CodingSequence>& read = file.sequences;
         QFile f(fixture(QStringLiteral("translations.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -83,12 +86,14 @@ private Q_SLOTS:
 
     // Compressed files read as their content does.
     void compressedFiles() {
-        const CodingSequences plain = CodingSequenceFile::read(fixture(QStringLiteral("compressed/plain.fasta")));
+        const CodingSequences plain =
+            CodingSequenceFile::read(fixture(QStringLiteral("compressed/plain.fasta")));
         QVERIFY(!plain.sequences.empty());
         for (const char* ending : {"gz", "bz2", "xz", "zst"}) {
             QString name;
             const CodingSequences packed = CodingSequenceFile::read(
-                fixture(QStringLiteral("compressed/plain.fasta.%1").arg(QLatin1String(ending))), &name);
+                fixture(QStringLiteral("compressed/plain.fasta.%1").arg(QLatin1String(ending))),
+                &name);
             QCOMPARE(name, QStringLiteral("plain.fasta.%1").arg(QLatin1String(ending)));
             QCOMPARE(packed.sequences.size(), plain.sequences.size());
             for (size_t i = 0; i < plain.sequences.size(); ++i) {

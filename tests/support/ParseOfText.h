@@ -10,13 +10,13 @@
 #include <optional>
 
 inline bool sameAsTheParser(const std::optional<ParsedAlignment>& made, const QByteArray& text) {
-    if (!made)
-        return false;
+    if (!made) return false;
     const ByteText bytes(TextBytes::fromBytes(text));
     ByteLines lines = bytes.lines();
     bool clean = true;
-    const ParsedAlignment read = AlignmentParser::parse(lines, [&](const DataError&) { clean = false; });
-    return clean && made->alignmentKind == read.alignmentKind && made->linesBuilt == read.linesBuilt &&
-           made->lineNames == read.lineNames && made->lineSequences == read.lineSequences &&
-           made->positionCount == read.positionCount;
+    const ParsedAlignment read =
+        AlignmentParser::parse(lines, [&](const DataError&) { clean = false; });
+    return clean && made->alignmentKind == read.alignmentKind &&
+           made->linesBuilt == read.linesBuilt && made->lineNames == read.lineNames &&
+           made->lineSequences == read.lineSequences && made->positionCount == read.positionCount;
 }

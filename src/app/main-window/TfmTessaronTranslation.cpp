@@ -23,8 +23,7 @@ using ErrorReport::guarded;
 
 void TfmTessaron::buildTranslationCommands() {
     QMenu* display = mmTessa->findChild<QMenu*>(QStringLiteral("Display1"));
-    if (!display)
-        return;
+    if (!display) return;
     display->addSeparator();
     Translate1 = display->addMenu(QStringLiteral("&Translate"));
     Translate1->setObjectName(QStringLiteral("Translate1"));
@@ -52,50 +51,45 @@ void TfmTessaron::connectTranslation(TfmHyperCubo* w) {
 
 void TfmTessaron::Translate1Click(int frame) {
     TfmHyperCubo* w = activeWorkWindow();
-    if (!w || frame < 1 || frame > 3)
-        return;
+    if (!w || frame < 1 || frame > 3) return;
     w->cbFrame->setCurrentIndex(frame - 1);
     w->cbFrameChange();
     translateWindow(w);
 }
 
 void TfmTessaron::ThreadCodons1Click() {
-    if (TfmHyperCubo* w = activeWorkWindow())
-        askThreadCodons(w);
+    if (TfmHyperCubo* w = activeWorkWindow()) askThreadCodons(w);
 }
 
 namespace {
 
 void needKind(TfmHyperCubo* w, int kind) {
     w->parseIfPending();
-    if (w->alignment.alignmentKind() == kind)
-        return;
+    if (w->alignment.alignmentKind() == kind) return;
     throw TessaronError(
-        kind == 1 ? QStringLiteral("%1 holds no nucleotide alignment to translate.").arg(w->windowTitle())
-                  : QStringLiteral("%1 holds no amino-acid alignment to thread codons onto.")
-                        .arg(w->windowTitle()));
+        kind == 1
+            ? QStringLiteral("%1 holds no nucleotide alignment to translate.").arg(w->windowTitle())
+            : QStringLiteral("%1 holds no amino-acid alignment to thread codons onto.")
+                  .arg(w->windowTitle()));
 }
 
 } // namespace
 
 void TfmTessaron::askThreadCodons(TfmHyperCubo* w) {
-    if (creationFailed)
-        return;
+    if (creationFailed) return;
     needKind(w, 2);
     FileRequest r;
     r.title = QStringLiteral("Thread codons");
     r.filter = importFilter();
     r.directory = QStringLiteral(".");
     const QString path = userSeam().openFileName(this, r);
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     enterFolderOf(path);
     threadCodonsOnto(w, path);
 }
 
 TfmHyperCubo* TfmTessaron::translateWindow(TfmHyperCubo* w) {
-    if (creationFailed)
-        return nullptr;
+    if (creationFailed) return nullptr;
     needKind(w, 1);
     TranslatedAlignment translated;
     {
@@ -106,8 +100,7 @@ TfmHyperCubo* TfmTessaron::translateWindow(TfmHyperCubo* w) {
 }
 
 TfmHyperCubo* TfmTessaron::threadCodonsOnto(TfmHyperCubo* w, const QString& path) {
-    if (creationFailed)
-        return nullptr;
+    if (creationFailed) return nullptr;
     needKind(w, 2);
     ThreadedAlignment threaded;
     {
@@ -125,8 +118,7 @@ TfmHyperCubo* TfmTessaron::openDerivedWindow(TfmHyperCubo* source, QByteArray te
     const int code = source->geneticCode;
     New1Click();
     TfmHyperCubo* w = activeWorkWindow();
-    if (!w || w == source || creationFailed)
-        return nullptr;
+    if (!w || w == source || creationFailed) return nullptr;
     w->geneticCode = code; // read with its source's code from the start
     w->loadTextBytes(std::move(text), std::move(parsed));
     return w;

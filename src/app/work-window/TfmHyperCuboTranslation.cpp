@@ -20,13 +20,14 @@ void TfmHyperCubo::buildTranslationControls(FlowLayout* bar) {
     sbTranslate->setAutoRaise(true);
     cbFrame = new QComboBox(parent);
     cbFrame->setObjectName(QStringLiteral("cbFrame"));
-    cbFrame->addItems({QStringLiteral("Frame 1"), QStringLiteral("Frame 2"), QStringLiteral("Frame 3")});
+    cbFrame->addItems(
+        {QStringLiteral("Frame 1"), QStringLiteral("Frame 2"), QStringLiteral("Frame 3")});
     cbFrame->setToolTip(QStringLiteral("Reading frame"));
     sbThreadCodons = new QToolButton(parent);
     sbThreadCodons->setObjectName(QStringLiteral("sbThreadCodons"));
     sbThreadCodons->setText(QStringLiteral("T&hread codons\u2026"));
-    sbThreadCodons->setToolTip(
-        QStringLiteral("Thread the codons of nucleotide sequences onto the amino acids, into a new window"));
+    sbThreadCodons->setToolTip(QStringLiteral(
+        "Thread the codons of nucleotide sequences onto the amino acids, into a new window"));
     sbThreadCodons->setAutoRaise(true);
     bar->addWidget(sbTranslate);
     bar->addWidget(cbFrame);
@@ -46,32 +47,34 @@ void TfmHyperCubo::enableTranslationControls() {
 
 void TfmHyperCubo::cbFrameChange() {
     const int frame = cbFrame->currentIndex() + 1;
-    if (frame < 1 || frame == m_readingFrame)
-        return;
+    if (frame < 1 || frame == m_readingFrame) return;
     m_readingFrame = frame;
     // The usage and the profile count the codons of the frame.
     profile.clear();
     DrawModel();
 }
 
-void TfmHyperCubo::sbTranslateClick() { Q_EMIT translationAsked(); }
+void TfmHyperCubo::sbTranslateClick() {
+    Q_EMIT translationAsked();
+}
 
-void TfmHyperCubo::sbThreadCodonsClick() { Q_EMIT threadingAsked(); }
+void TfmHyperCubo::sbThreadCodonsClick() {
+    Q_EMIT threadingAsked();
+}
 
 void TfmHyperCubo::parseIfPending() {
-    if (!alignment.parsePending)
-        return;
+    if (!alignment.parsePending) return;
     showModelTab();
     pcCuboChange();
 }
 
 TranslatedAlignment TfmHyperCubo::translatedText() const {
-    return translateAlignment(alignment.lineNames(), alignment.lineSequences(), code(), readingFrame(),
-                              windowTitle());
+    return translateAlignment(alignment.lineNames(), alignment.lineSequences(), code(),
+                              readingFrame(), windowTitle());
 }
 
 ThreadedAlignment TfmHyperCubo::threadedText(const CodingSequences& sequences,
                                              const QString& fileName) const {
-    return threadCodons(alignment.lineNames(), alignment.lineSequences(), sequences.sequences, code(),
-                        windowTitle(), fileName);
+    return threadCodons(alignment.lineNames(), alignment.lineSequences(), sequences.sequences,
+                        code(), windowTitle(), fileName);
 }
