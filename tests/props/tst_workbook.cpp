@@ -163,7 +163,7 @@ private Q_SLOTS:
         std::optional<CommaDecimalLocale> comma;
         if (decimalComma) {
             comma.emplace();
-            QVERIFY(comma->ok());
+            QVERIFY2(comma->ok(), "localedef made no de_DE.UTF-8 (its sources come with Debian's locales)");
         }
         WorkbookSheet sheet;
         sheet.name = "Kinds";
