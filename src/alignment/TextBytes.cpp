@@ -434,6 +434,14 @@ std::shared_ptr<const TextBytes> TextBytes::fromBytes(QByteArray bytes) {
     return t;
 }
 
+std::shared_ptr<const TextBytes> TextBytes::fromUtf8(QByteArray bytes) {
+    std::shared_ptr<TextBytes> t(new TextBytes);
+    t->m_array = std::move(bytes);
+    t->m_all = QByteArrayView(t->m_array);
+    t->m_encoding = TextEncoding::Utf8;
+    return t;
+}
+
 QByteArrayView TextBytes::text() const {
     const qsizetype skip = m_encoding == TextEncoding::Utf8WithBom ? 3 : 0;
     return m_all.sliced(skip);

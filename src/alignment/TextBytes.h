@@ -38,6 +38,9 @@ public:
     // Bytes already in memory, in any encoding, compressed or not (found as
     // for a file).
     static std::shared_ptr<const TextBytes> fromBytes(QByteArray bytes);
+    // Bytes the program wrote itself in UTF-8, without a byte order mark:
+    // taken as they are, unchecked.
+    static std::shared_ptr<const TextBytes> fromUtf8(QByteArray bytes);
 
     ~TextBytes();
     TextBytes(const TextBytes&) = delete;

@@ -18,7 +18,8 @@ CodingSequences read(const QString& path, QString* shownName) {
         // Every nucleotide keeps its place: an ambiguity letter made a gap
         // would be dropped with the gaps and shift every later codon.
         options.keepAmbiguous = true;
-        bytes = TextBytes::fromBytes(AlignmentImport::importSource(source, options).converted.text);
+        // The converter writes UTF-8.
+        bytes = TextBytes::fromUtf8(AlignmentImport::importSource(source, options).converted.text);
     }
     const ByteText text(bytes);
     ByteLines lines = text.lines();

@@ -128,7 +128,9 @@ void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QStri
 void TfmHyperCubo::loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment> parsed) {
     showModelTab();
     fileName.clear();
-    takeText(std::make_unique<ByteText>(TextBytes::fromBytes(std::move(bytes))));
+    // A text the program made with its parse is UTF-8 by making.
+    takeText(std::make_unique<ByteText>(parsed ? TextBytes::fromUtf8(std::move(bytes))
+                                               : TextBytes::fromBytes(std::move(bytes))));
     m_readyParse = std::move(parsed); // after the reset, which drops an earlier one
     pcCuboChange();
     m_readyParse.reset();
