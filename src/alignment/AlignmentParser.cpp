@@ -158,9 +158,9 @@ qsizetype acceptedRun(const C* src, qsizetype n, const Classes& classes, bool nu
 // holds accepted letters only is taken as it stands when `inPlace` (bytes that
 // outlive the parse); otherwise the letters go to the store. In nucleotide
 // data, runs of sixteen letters are taken at once.
-template <class C>
+template <class C, class Name>
 QByteArray filterData(Span<C> data, const Classes& classes, bool nucleotides, bool inPlace,
-                      SequenceStore& store, const QString& name, int line,
+                      SequenceStore& store, const Name& name, int line,
                       const std::function<void(const DataError&)>& onError) {
     const C* const src = data.data;
     const qsizetype n = data.size;
@@ -176,7 +176,7 @@ QByteArray filterData(Span<C> data, const Classes& classes, bool nucleotides, bo
         accepted += k == Accept;
         if (k == Report && onError)
             onError(DataError{QChar(char16_t(code(ch))),
-                              int(std::min<qsizetype>(accepted + 1, INT_MAX)), name, line});
+                              int(std::min<qsizetype>(accepted + 1, INT_MAX)), name(), line});
     };
 #if defined(__SSE2__)
     if (nucleotides) {
@@ -210,6 +210,12 @@ struct EditorAccess {
     QString text(qsizetype, Span<Char> s) const {
         return QString(reinterpret_cast<const QChar*>(s.data), s.size);
     }
+    void addName(LineNames::Builder& names, qsizetype i, Span<Char> s) const {
+        names.addText(text(i, s));
+    }
+    // How many lines of that length the text could hold at most, were its
+    // size known; none, for a text given line by line.
+    qsizetype linesOfLength(qsizetype) const { return 0; }
     // Whether s holds fewer than n characters as the editor counts them.
     bool shorterThan(qsizetype, Span<Char> s, qsizetype n) const { return s.size < n; }
     std::shared_ptr<const void> source() const { return {}; }
@@ -226,6 +232,13 @@ struct ByteAccess {
     }
     QString text(qsizetype i, Span<Char> s) const {
         return lines.decode(i, QByteArrayView(s.data, s.size));
+    }
+    // The name stays in the text's bytes, which the names keep.
+    void addName(LineNames::Builder& names, qsizetype i, Span<Char> s) const {
+        names.addSlice(QByteArrayView(s.data, s.size), lines.encodingOf(i));
+    }
+    qsizetype linesOfLength(qsizetype length) const {
+        return lines.byteCount() / std::max<qsizetype>(length, 1);
     }
     // A character takes one to four bytes and one or two UTF-16 units, so
     // only a short line with bytes above 127 needs decoding to tell.
@@ -274,7 +287,9 @@ ParsedAlignment parseLines(const Access& lines,
     const Classes& classes = kind == 2 ? aminos : nucleotides;
     const qsizetype minLength = kind == 2 ? 3 : 5;
     auto store = std::make_shared<SequenceStore>();
+    LineNames::Builder names;
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    bool reserved = false;
     for (qsizetype i = start + 1; start >= 0 && lines.has(i); ++i) {
         const Span<C> raw = lines.line(i);
         if (equalsKeyword(raw, End, sizeof End - 1))
@@ -286,16 +301,30 @@ ParsedAlignment parseLines(const Access& lines,
         while (blank < l.size && code(l.data[blank]) != ' ') ++blank;
         if (blank == l.size)
             continue;
-        const QString name = lines.text(i, l.mid(0, blank));
-        const int line = int(std::min<qsizetype>(result.lineNames.size(), INT_MAX));
-        result.lineNames.append(name);
-        QByteArray sequence = filterData(l.mid(blank + 1, l.size - blank - 1), classes, kind != 2,
-                                         Access::InPlace, *store, name, line, onError);
+        if (!reserved) {
+            // Room for as many lines as the first one's length says the text
+            // holds (room never used is never touched), so that the lists do
+            // not grow by copying: a copy of a million entries costs their
+            // memory twice over for a moment.
+            const qsizetype expected =
+                std::min<qsizetype>(lines.linesOfLength(raw.size + 1), qsizetype(1) << 24);
+            result.lineSequences.reserve(size_t(expected));
+            names.reserve(expected);
+            reserved = true;
+        }
+        const Span<C> nameSpan = l.mid(0, blank);
+        const int line = int(std::min<qsizetype>(names.size(), INT_MAX));
+        lines.addName(names, i, nameSpan);
+        QByteArray sequence =
+            filterData(l.mid(blank + 1, l.size - blank - 1), classes, kind != 2, Access::InPlace,
+                       *store, [&] { return lines.text(i, nameSpan); }, line, onError);
         shortest = std::min(shortest, sequence.size());
         result.lineSequences.push_back(std::move(sequence));
     }
     result.store = std::move(store);
     result.source = lines.source();
+    names.keep(result.source);
+    result.lineNames = names.build();
     if (result.lineSequences.empty()) {
         result.alignmentKind = 0;
         result.positionCount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alignment/LineNames.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -39,7 +41,7 @@ private:
 // acids ("begin amino"); the accepted lines' names and filtered letters.
 struct ParsedAlignment {
     int alignmentKind = 0;
-    QStringList lineNames;
+    LineNames lineNames; // slices of the text's bytes where it is bytes
     // Letters as typed, one byte each; they refer to `store`, or straight to
     // the text's bytes that `source` keeps, and live with them.
     std::vector<QByteArray> lineSequences;

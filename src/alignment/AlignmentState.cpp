@@ -25,7 +25,7 @@ void AlignmentState::applyParse(ParsedAlignment parsed) {
 
 void AlignmentState::reset() {
     m_kind = 0;
-    m_names.clear();
+    m_names = LineNames();
     m_sequences.clear();
     m_letters.reset();
     m_positionCount = 0;

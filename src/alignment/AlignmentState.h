@@ -23,7 +23,7 @@ public:
     void reset();
 
     int alignmentKind() const { return m_kind; }
-    const QStringList& lineNames() const { return m_names; }
+    const LineNames& lineNames() const { return m_names; }
     // The letters of each line; they stay valid until the next parse or reset.
     const std::vector<QByteArray>& lineSequences() const { return m_sequences; }
     int lineCount() const { return int(m_sequences.size()); }
@@ -104,7 +104,7 @@ private:
     };
 
     int m_kind = 0;
-    QStringList m_names;
+    LineNames m_names;
     std::vector<QByteArray> m_sequences; // refer to m_letters
     std::shared_ptr<const void> m_letters;
     int m_positionCount = 0;

@@ -1,5 +1,7 @@
 #include "alignment/TextLines.h"
 
+#include "alignment/LineNames.h"
+
 #include <QStringDecoder>
 
 #if defined(__SSE2__)
@@ -133,24 +135,16 @@ QByteArrayView ByteLines::line(qsizetype i) const {
 }
 
 QString ByteLines::decode(qsizetype i, QByteArrayView part) const {
+    return LineNames::decode(part, encodingOf(i));
+}
+
+TextEncoding ByteLines::encodingOf(qsizetype i) const {
     const Found* f = find(i);
-    const TextEncoding encoding = f ? m_pieces[size_t(f->piece)].encoding : TextEncoding::Utf8;
-    bool ascii = true;
-    for (char c : part)
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return QString::fromLatin1(part);
-    if (encoding == TextEncoding::Windows1252) {
-        QString out(part.size(), Qt::Uninitialized);
-        auto* d = reinterpret_cast<char16_t*>(out.data());
-        for (qsizetype k = 0; k < part.size(); ++k) d[k] = AlignmentFile::windows1252Char(uchar(part[k]));
-        return out;
-    }
-    // A U+FEFF that begins the part is a character of the line, not a mark.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(part);
+    return f ? m_pieces[size_t(f->piece)].encoding : TextEncoding::Utf8;
+}
+
+qsizetype ByteLines::byteCount() const {
+    qsizetype n = 0;
+    for (const Piece& p : m_pieces) n += p.bytes.size();
+    return n;
 }

@@ -60,6 +60,10 @@ public:
     QByteArrayView line(qsizetype i) const;
     // Decodes part of line i as the editor would show it.
     QString decode(qsizetype i, QByteArrayView part) const;
+    // The encoding line i is in.
+    TextEncoding encodingOf(qsizetype i) const;
+    // The bytes of all pieces together.
+    qsizetype byteCount() const;
     const std::shared_ptr<const void>& owner() const { return m_owner; }
 
 private:

@@ -7,13 +7,20 @@
 
 namespace FastaExport {
 
-QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, int kind,
+QByteArray fasta(const LineNames& names, const std::vector<QByteArray>& sequences, int kind,
                  qsizetype width) {
     qsizetype size = 0;
     std::vector<QByteArray> headers;
     headers.reserve(sequences.size());
     for (size_t i = 0; i < sequences.size(); ++i) {
-        headers.push_back(i < size_t(names.size()) ? names[qsizetype(i)].toUtf8() : QByteArray());
+        // A name in UTF-8 (or in ASCII) is written as it stands.
+        const qsizetype k = qsizetype(i);
+        if (k >= names.size())
+            headers.emplace_back();
+        else if (names.encoding(k) != TextEncoding::Windows1252)
+            headers.push_back(names.bytes(k).toByteArray());
+        else
+            headers.push_back(names.at(k).toUtf8());
         const qsizetype n = sequences[i].size();
         const qsizetype step = width > 0 ? width : std::max<qsizetype>(n, 1);
         size += 2 + headers.back().size() + n + (n + step - 1) / step;
@@ -41,9 +48,19 @@ QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequen
     return out;
 }
 
-void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,
+QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequences, int kind,
+                 qsizetype width) {
+    return fasta(LineNames::fromList(names), sequences, kind, width);
+}
+
+void write(const QString& path, const LineNames& names, const std::vector<QByteArray>& sequences,
            int kind) {
     AlignmentFile::write(path, fasta(names, sequences, kind));
+}
+
+void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,
+           int kind) {
+    write(path, LineNames::fromList(names), sequences, kind);
 }
 
 } // namespace FastaExport

@@ -41,7 +41,7 @@ struct Parse {
 };
 
 Parse summary(const ParsedAlignment& p, const QStringList& messages) {
-    Parse s{p.alignmentKind, p.linesBuilt, p.lineNames, {}, p.positionCount, messages};
+    Parse s{p.alignmentKind, p.linesBuilt, p.lineNames.toList(), {}, p.positionCount, messages};
     for (const QByteArray& q : p.lineSequences) s.sequences << QString::fromLatin1(q);
     return s;
 }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         TfmHyperCubo::dataErrorSink = [&](const QString&, const QString& m) { messages << m; };
         const auto state = [&] {
             const AlignmentState& a = w->alignment;
-            Parse p{a.alignmentKind(), true, a.lineNames(), {}, a.positionCount(), messages};
+            Parse p{a.alignmentKind(), true, a.lineNames().toList(), {}, a.positionCount(), messages};
             for (const QByteArray& q : a.lineSequences()) p.sequences << QString::fromLatin1(q);
             messages.clear();
             return p;

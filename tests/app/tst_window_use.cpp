@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include "alignment/AlignmentFile.h"
+
 #include "app/dialogs/TfmPregunta.h"
 #include "app/main-window/TfmTessaron.h"
 #include "app/widgets/FlowLayout.h"
@@ -282,9 +284,23 @@ private Q_SLOTS:
             widest = std::max(widest, quick);
         }
         QCOMPARE(LineSelector::widestName(font, names, INT_MAX), widest);
+        // The same names as slices of a text's bytes, in Windows-1252 where
+        // the code page holds them and in UTF-8 otherwise, measure alike.
+        auto held = std::make_shared<std::vector<QByteArray>>();
+        held->reserve(size_t(names.size()));
+        LineNames::Builder slices;
+        for (const QString& name : names) {
+            TextEncoding fits = TextEncoding::Windows1252;
+            held->push_back(AlignmentFile::encode(name, TextEncoding::Windows1252, &fits));
+            slices.addSlice(held->back(), fits);
+        }
+        slices.keep(held);
+        const LineNames asSlices = slices.build();
+        QCOMPARE(asSlices, names);
+        QCOMPARE(LineSelector::widestName(font, asSlices, INT_MAX), widest);
         // It stops at the first name that is wide enough.
         QVERIFY(LineSelector::widestName(font, names, 50) >= 50);
-        QCOMPARE(LineSelector::widestName(font, {}, 50), 0);
+        QCOMPARE(LineSelector::widestName(font, QStringList(), 50), 0);
     }
 
     // ------------------------------------------------------------ the Window menu

@@ -117,7 +117,7 @@ inline Reading readByParser(const QString& text) {
     });
     r.kind = p.alignmentKind;
     r.linesBuilt = p.linesBuilt;
-    r.names = p.lineNames;
+    r.names = p.lineNames.toList();
     for (const QByteArray& s : p.lineSequences) r.sequences << QByteArray(s.constData(), s.size());
     r.positionCount = p.positionCount;
     return r;

@@ -6,7 +6,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
-#include <QStringListModel>
+#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <array>
 #include <cmath>
@@ -50,8 +50,38 @@ constexpr int CapCharacters = 40;
 
 } // namespace
 
+// The names as the selector's items, each decoded when it is shown.
+class LineSelector::NamesModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setNames(LineNames names) {
+        beginResetModel();
+        m_names = std::move(names);
+        endResetModel();
+    }
+    const LineNames& names() const { return m_names; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(std::min<qsizetype>(m_names.size(), INT_MAX));
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_names.at(index.row());
+    }
+    // What clear() asks for: the names go.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+        if (parent.isValid() || row != 0 || count != rowCount())
+            return false;
+        setNames(LineNames());
+        return true;
+    }
+
+private:
+    LineNames m_names;
+};
+
 LineSelector::LineSelector(QWidget* parent) : QComboBox(parent) {
-    m_names = new QStringListModel(this);
+    m_names = new NamesModel(this);
     setModel(m_names);
     setStyle(listedComboStyle());
     setItemDelegate(new RoomyRows(this));
@@ -72,12 +102,14 @@ int LineSelector::widthCap() const {
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
 }
 
-void LineSelector::setNames(const QStringList& names) {
-    m_names->setStringList(names);
+void LineSelector::setNames(const LineNames& names) {
+    m_names->setNames(names);
     fitToNames(names);
 }
 
-void LineSelector::fitToNames(const QStringList& names) {
+void LineSelector::setNames(const QStringList& names) { setNames(LineNames::fromList(names)); }
+
+void LineSelector::fitToNames(const LineNames& names) {
     const int cap = textWidthForCap();
     m_textWidth = std::min(widestName(font(), names, cap), cap);
     updateGeometry();
@@ -99,25 +131,31 @@ void LineSelector::showCurrentName(const QString& hint) {
     setToolTip(currentIndex() >= 0 ? currentText() : hint);
 }
 
-int LineSelector::widestName(const QFont& font, const QStringList& names, int enough) {
+int LineSelector::widestName(const QFont& font, const LineNames& names, int enough) {
     const QFontMetrics metrics(font);
     // Fractional advances, so that rounding each letter loses nothing.
     const QFontMetricsF exact(font);
     std::array<qreal, 128> advance{};
     for (int c = 32; c < 128; ++c) advance[size_t(c)] = exact.horizontalAdvance(QChar(c));
     int widest = 0;
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // The letters of a name in ASCII are its bytes, in either encoding.
         qreal width = 0;
-        for (QChar c : name) {
-            if (c.unicode() >= 128 || c.unicode() < 32) {
-                width = metrics.horizontalAdvance(name); // shaped, once in a while
+        for (char b : names.bytes(i)) {
+            const uchar c = uchar(b);
+            if (c >= 128 || c < 32) {
+                width = metrics.horizontalAdvance(names.at(i)); // shaped, once in a while
                 break;
             }
-            width += advance[c.unicode()];
+            width += advance[c];
         }
         widest = std::max(widest, int(std::ceil(width)));
         if (widest >= enough)
             break;
     }
     return widest;
+}
+
+int LineSelector::widestName(const QFont& font, const QStringList& names, int enough) {
+    return widestName(font, LineNames::fromList(names), enough);
 }

@@ -244,7 +244,7 @@ void TfmHyperCubo::reAlineacionUsuarioChange() {
         const QSignalBlocker block(cbNombresAlineacion);
         cbNombresAlineacion->setCurrentIndex(-1);
         cbNombresAlineacion->clear();
-        cbNombresAlineacion->fitToNames({});
+        cbNombresAlineacion->fitToNames(LineNames());
     }
     cbNombresAlineacion->showCurrentName(LineNamesHint);
     profile.clear();

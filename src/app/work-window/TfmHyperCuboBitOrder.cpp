@@ -40,7 +40,7 @@ void TfmHyperCubo::sbBitOrderClick() {
 BitOrderInput TfmHyperCubo::bitOrderInput() const {
     BitOrderInput input;
     input.positionCount = alignment.positionCount();
-    input.lineNames = alignment.lineNames();
+    input.lineNames = alignment.lineNames().toList();
     input.lineSequences = alignment.lineSequences();
     input.letters = alignment.sequenceStore();
     input.codons = &codons;
