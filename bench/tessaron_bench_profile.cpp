@@ -69,7 +69,7 @@ void BM_UsageAndProfile(benchmark::State& state) {
     const CodonReading reading = CodonReading::of(*GeneticCode::byId(2), codons);
     int columns = 0;
     for (auto _ : state) {
-        const CodonTally t = CodonTally::count(a.lineSequences(), a.alignmentKind(), 1, a.positionCount());
+        const CodonTally t = CodonTally::count(a.lineSequences().toVector(), a.alignmentKind(), 1, a.positionCount());
         const std::vector<ColumnMeasures> m = ColumnProfile::measureAll(t, reading);
         const std::vector<UsageRow> u = CodonUsage::rows(t, reading);
         columns = int(m.size());
@@ -112,7 +112,7 @@ BENCHMARK(BM_UsageAndProfileInBackground)
 // The columns' numbers again under another code or arrangement (the counts stay).
 void BM_ProfileUnderAnotherReading(benchmark::State& state) {
     const AlignmentState& a = bigAlignment(GeneratedAlignment::Kind::Nucleotide);
-    const CodonTally t = CodonTally::count(a.lineSequences(), 1, 1, a.positionCount());
+    const CodonTally t = CodonTally::count(a.lineSequences().toVector(), 1, 1, a.positionCount());
     const CodonReading reading = CodonReading::of(*GeneticCode::byId(2), builtInVertices());
     for (auto _ : state) {
         const std::vector<ColumnMeasures> m = ColumnProfile::measureAll(t, reading);

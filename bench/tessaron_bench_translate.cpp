@@ -196,9 +196,11 @@ void BM_NewWindow(benchmark::State& state) {
 // Parts: the texts alone.
 void BM_TranslationText(benchmark::State& state) {
     const AlignmentState& a = setting->nucleotides->alignment;
+    const QStringList names = a.lineNames().toList();
+    const std::vector<QByteArray> lines = a.lineSequences().toVector();
     for (auto _ : state) {
-        const TranslatedAlignment t = translateAlignment(
-            a.lineNames(), a.lineSequences(), GeneticCode::standard(), 1, QStringLiteral("w"));
+        const TranslatedAlignment t =
+            translateAlignment(names, lines, GeneticCode::standard(), 1, QStringLiteral("w"));
         benchmark::DoNotOptimize(t.text.data());
     }
     state.SetLabel("part: the amino-acid text alone");
@@ -207,10 +209,12 @@ void BM_TranslationText(benchmark::State& state) {
 void BM_ThreadingText(benchmark::State& state) {
     const CodingSequences cds = CodingSequenceFile::read(setting->cds);
     const AlignmentState& a = setting->amino->alignment;
+    const QStringList names = a.lineNames().toList();
+    const std::vector<QByteArray> lines = a.lineSequences().toVector();
     for (auto _ : state) {
         const ThreadedAlignment t =
-            threadCodons(a.lineNames(), a.lineSequences(), cds.sequences, GeneticCode::standard(),
-                         QStringLiteral("w"), QStringLiteral("f"));
+            threadCodons(names, lines, cds.sequences, GeneticCode::standard(), QStringLiteral("w"),
+                         QStringLiteral("f"));
         benchmark::DoNotOptimize(t.text.data());
     }
     state.SetLabel("part: the codon text alone, the file read before");

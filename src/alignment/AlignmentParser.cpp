@@ -210,8 +210,8 @@ struct EditorAccess {
     QString text(qsizetype, Span<Char> s) const {
         return QString(reinterpret_cast<const QChar*>(s.data), s.size);
     }
-    void addName(LineNames::Builder& names, qsizetype i, Span<Char> s) const {
-        names.addText(text(i, s));
+    void addLine(LineTable& table, qsizetype i, Span<Char> name, const QByteArray& letters) const {
+        table.addNamed(text(i, name), letters);
     }
     // How many lines of that length the text could hold at most, were its
     // size known; none, for a text given line by line.
@@ -233,9 +233,9 @@ struct ByteAccess {
     QString text(qsizetype i, Span<Char> s) const {
         return lines.decode(i, QByteArrayView(s.data, s.size));
     }
-    // The name stays in the text's bytes, which the names keep.
-    void addName(LineNames::Builder& names, qsizetype i, Span<Char> s) const {
-        names.addSlice(QByteArrayView(s.data, s.size), lines.encodingOf(i));
+    // The name stays in the text's bytes, which the table keeps.
+    void addLine(LineTable& table, qsizetype i, Span<Char> name, const QByteArray& letters) const {
+        table.add(QByteArrayView(name.data, name.size), lines.encodingOf(i), letters);
     }
     qsizetype linesOfLength(qsizetype length) const {
         return lines.byteCount() / std::max<qsizetype>(length, 1);
@@ -287,7 +287,7 @@ ParsedAlignment parseLines(const Access& lines,
     const Classes& classes = kind == 2 ? aminos : nucleotides;
     const qsizetype minLength = kind == 2 ? 3 : 5;
     auto store = std::make_shared<SequenceStore>();
-    LineNames::Builder names;
+    auto table = std::make_shared<LineTable>();
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
     bool reserved = false;
     for (qsizetype i = start + 1; start >= 0 && lines.has(i); ++i) {
@@ -303,28 +303,25 @@ ParsedAlignment parseLines(const Access& lines,
             continue;
         if (!reserved) {
             // Room for as many lines as the first one's length says the text
-            // holds (room never used is never touched), so that the lists do
-            // not grow by copying: a copy of a million entries costs their
-            // memory twice over for a moment.
-            const qsizetype expected =
-                std::min<qsizetype>(lines.linesOfLength(raw.size + 1), qsizetype(1) << 24);
-            result.lineSequences.reserve(size_t(expected));
-            names.reserve(expected);
+            // holds (room never used is never touched), so that the table
+            // does not grow by copying: a copy of a million entries costs
+            // their memory twice over for a moment.
+            table->reserve(std::min<qsizetype>(lines.linesOfLength(raw.size + 1), qsizetype(1) << 24));
             reserved = true;
         }
         const Span<C> nameSpan = l.mid(0, blank);
-        const int line = int(std::min<qsizetype>(names.size(), INT_MAX));
-        lines.addName(names, i, nameSpan);
-        QByteArray sequence =
+        const int line = int(std::min<qsizetype>(table->size(), INT_MAX));
+        const QByteArray sequence =
             filterData(l.mid(blank + 1, l.size - blank - 1), classes, kind != 2, Access::InPlace,
                        *store, [&] { return lines.text(i, nameSpan); }, line, onError);
         shortest = std::min(shortest, sequence.size());
-        result.lineSequences.push_back(std::move(sequence));
+        lines.addLine(*table, i, nameSpan, sequence);
     }
-    result.store = std::move(store);
+    result.store = store;
     result.source = lines.source();
-    names.keep(result.source);
-    result.lineNames = names.build();
+    table->keep(result.source, store);
+    result.lineNames = LineNames(table);
+    result.lineSequences = LineSequences(table);
     if (result.lineSequences.empty()) {
         result.alignmentKind = 0;
         result.positionCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alignment/LineNames.h"
+#include "alignment/LineTable.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -41,10 +42,11 @@ private:
 // acids ("begin amino"); the accepted lines' names and filtered letters.
 struct ParsedAlignment {
     int alignmentKind = 0;
-    LineNames lineNames; // slices of the text's bytes where it is bytes
-    // Letters as typed, one byte each; they refer to `store`, or straight to
-    // the text's bytes that `source` keeps, and live with them.
-    std::vector<QByteArray> lineSequences;
+    // The lines' names and letters (as typed, one byte each), both read from
+    // one table of slices of `store`, or straight of the text's bytes that
+    // `source` keeps; they live with them.
+    LineNames lineNames;
+    LineSequences lineSequences;
     std::shared_ptr<const SequenceStore> store;
     std::shared_ptr<const void> source;
     int positionCount = 0;                 // length of the shortest sequence

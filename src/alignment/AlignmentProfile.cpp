@@ -49,7 +49,7 @@ void AlignmentProfile::request(const AlignmentState& alignment, int frame,
     if (m_job && m_job->kind == kind && (kind == 2 || m_job->frame == frame)) return;
     clear();
     auto job = std::make_unique<Job>();
-    job->lines = alignment.lineSequences(); // shares the letters, which the store keeps
+    job->lines = alignment.lineSequences().toVector(); // refer to the letters, which the store keeps
     job->store = alignment.sequenceStore();
     job->kind = kind;
     job->frame = frame;

@@ -26,7 +26,7 @@ void AlignmentState::applyParse(ParsedAlignment parsed) {
 void AlignmentState::reset() {
     m_kind = 0;
     m_names = LineNames();
-    m_sequences.clear();
+    m_sequences = LineSequences();
     m_letters.reset();
     m_positionCount = 0;
     m_position = 0;
@@ -82,7 +82,7 @@ QString AlignmentState::readCodon(const QByteArray& sequence, int p, int len) {
 namespace {
 
 // A codon read at a position, packed: its length and up to three letters.
-quint32 codonKeyAt(const QByteArray& seq, int p) {
+quint32 codonKeyAt(QByteArrayView seq, int p) {
     const qsizetype start = std::max(1, p) - 1;
     quint32 key = 0;
     int len = 0;
@@ -104,7 +104,7 @@ bool codonKeyOf(QStringView codon, quint32* key) {
     return true;
 }
 
-int letterAtPosition(const QByteArray& seq, int p) {
+int letterAtPosition(QByteArrayView seq, int p) {
     const qsizetype i = std::max(1, p) - 1;
     return i < seq.size() ? quint8(seq[i]) : -1;
 }
@@ -125,14 +125,14 @@ void AlignmentState::countColumn() const {
     int* lastCount = nullptr;
     for (size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) {
-            const QByteArray& later = m_sequences[i + Ahead];
+            const QByteArrayView later = m_sequences.view(i + Ahead);
             if (start < later.size())
-                __builtin_prefetch(later.constData() + start);
+                __builtin_prefetch(later.data() + start);
         }
-        const QByteArray& seq = m_sequences[i];
+        const QByteArrayView seq = m_sequences.view(i);
         quint32 key;
         if (start + 3 <= seq.size()) {
-            const auto* d = reinterpret_cast<const quint8*>(seq.constData()) + start;
+            const auto* d = reinterpret_cast<const quint8*>(seq.data()) + start;
             ++m_letterCounts[d[0]];
             key = (quint32(d[0]) << 16) | (quint32(d[1]) << 8) | d[2] | (3u << 24);
         } else {

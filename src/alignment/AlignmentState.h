@@ -25,7 +25,7 @@ public:
     int alignmentKind() const { return m_kind; }
     const LineNames& lineNames() const { return m_names; }
     // The letters of each line; they stay valid until the next parse or reset.
-    const std::vector<QByteArray>& lineSequences() const { return m_sequences; }
+    const LineSequences& lineSequences() const { return m_sequences; }
     int lineCount() const { return int(m_sequences.size()); }
     // What the letters of lineSequences() live in (a store of copies, the
     // text's own bytes, or both); holding it keeps them valid.
@@ -105,7 +105,7 @@ private:
 
     int m_kind = 0;
     LineNames m_names;
-    std::vector<QByteArray> m_sequences; // refer to m_letters
+    LineSequences m_sequences; // refer to m_letters
     std::shared_ptr<const void> m_letters;
     int m_positionCount = 0;
     int m_position = 0;

@@ -93,15 +93,19 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
         p.linesBuilt = true;
         auto owner = std::make_shared<const QByteArray>(text);
         const char* base = owner->constData();
+        auto table = std::make_shared<LineTable>();
+        table->reserve(lines);
         for (int i = 0; i < lines; ++i) {
             const qsizetype at = letterAt[size_t(i)];
             if (at < 0) continue;
             const qsizetype n = lengths[size_t(i)];
-            p.lineNames << names[i];
-            p.lineSequences.push_back(QByteArray::fromRawData(base + at + shift, n));
+            table->addNamed(names[i], QByteArrayView(base + at + shift, n));
             if (p.positionCount == 0 || n < p.positionCount)
                 p.positionCount = int(std::min<qsizetype>(n, INT_MAX));
         }
+        table->keep(owner, {});
+        p.lineNames = LineNames(table);
+        p.lineSequences = LineSequences(table);
         p.source = std::move(owner);
         built.parsed = std::move(p);
     }

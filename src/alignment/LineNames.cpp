@@ -1,5 +1,7 @@
 #include "alignment/LineNames.h"
 
+#include "alignment/LineTable.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,16 +14,25 @@ LineNames LineNames::fromList(const QStringList& names) {
     return b.build();
 }
 
-qsizetype LineNames::size() const { return m_d ? qsizetype(m_d->names.size()) : 0; }
+LineNames::LineNames(std::shared_ptr<const LineTable> table) : m_table(std::move(table)) {}
+
+qsizetype LineNames::size() const {
+    return m_table ? m_table->size() : m_d ? qsizetype(m_d->names.size()) : 0;
+}
 
 QByteArrayView LineNames::bytes(qsizetype i) const {
+    if (m_table) return m_table->name(i);
     const LineNamesData::Name& n = m_d->names[size_t(i)];
     return QByteArrayView(n.data, qsizetype(n.size));
 }
 
-TextEncoding LineNames::encoding(qsizetype i) const { return m_d->names[size_t(i)].encoding; }
+TextEncoding LineNames::encoding(qsizetype i) const {
+    return m_table ? m_table->nameEncoding(i) : m_d->names[size_t(i)].encoding;
+}
 
-QString LineNames::at(qsizetype i) const { return decode(bytes(i), encoding(i)); }
+QString LineNames::at(qsizetype i) const {
+    return decode(bytes(i), encoding(i));
+}
 
 QStringList LineNames::toList() const {
     QStringList out;
@@ -31,24 +42,22 @@ QStringList LineNames::toList() const {
 }
 
 bool operator==(const LineNames& a, const QStringList& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b[i])
-            return false;
+        if (a.at(i) != b[i]) return false;
     return true;
 }
 
 bool operator==(const LineNames& a, const LineNames& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i))
-            return false;
+        if (a.at(i) != b.at(i)) return false;
     return true;
 }
 
-QDebug operator<<(QDebug debug, const LineNames& names) { return debug << names.toList(); }
+QDebug operator<<(QDebug debug, const LineNames& names) {
+    return debug << names.toList();
+}
 
 QString LineNames::decode(QByteArrayView part, TextEncoding encoding) {
     bool ascii = true;
@@ -57,12 +66,12 @@ QString LineNames::decode(QByteArrayView part, TextEncoding encoding) {
             ascii = false;
             break;
         }
-    if (ascii)
-        return QString::fromLatin1(part);
+    if (ascii) return QString::fromLatin1(part);
     if (encoding == TextEncoding::Windows1252) {
         QString out(part.size(), Qt::Uninitialized);
         auto* d = reinterpret_cast<char16_t*>(out.data());
-        for (qsizetype k = 0; k < part.size(); ++k) d[k] = AlignmentFile::windows1252Char(uchar(part[k]));
+        for (qsizetype k = 0; k < part.size(); ++k)
+            d[k] = AlignmentFile::windows1252Char(uchar(part[k]));
         return out;
     }
     // A U+FEFF that begins the part is a character of the line, not a mark.
@@ -73,7 +82,9 @@ QString LineNames::decode(QByteArrayView part, TextEncoding encoding) {
 
 LineNames::Builder::Builder() : m_d(std::make_shared<LineNamesData>()) {}
 
-void LineNames::Builder::reserve(qsizetype n) { m_d->names.reserve(size_t(std::max<qsizetype>(n, 0))); }
+void LineNames::Builder::reserve(qsizetype n) {
+    m_d->names.reserve(size_t(std::max<qsizetype>(n, 0)));
+}
 
 void LineNames::Builder::addSlice(QByteArrayView bytes, TextEncoding encoding) {
     m_d->names.push_back({bytes.data(), quint32(bytes.size()), encoding});
@@ -91,15 +102,18 @@ void LineNames::Builder::addText(const QString& name) {
         d.ownUsed = 0;
     }
     char* at = d.own.back().get() + d.ownUsed;
-    if (n)
-        std::memcpy(at, utf8.constData(), n);
+    if (n) std::memcpy(at, utf8.constData(), n);
     d.ownUsed += n;
     d.names.push_back({at, quint32(n), TextEncoding::Utf8});
 }
 
-void LineNames::Builder::keep(std::shared_ptr<const void> bytes) { m_d->bytes = std::move(bytes); }
+void LineNames::Builder::keep(std::shared_ptr<const void> bytes) {
+    m_d->bytes = std::move(bytes);
+}
 
-qsizetype LineNames::Builder::size() const { return qsizetype(m_d->names.size()); }
+qsizetype LineNames::Builder::size() const {
+    return qsizetype(m_d->names.size());
+}
 
 LineNames LineNames::Builder::build() {
     LineNames out;

@@ -13,9 +13,13 @@
 // of a store of their own for names given as text) and decoded only when a
 // name is asked for: a million names take a slice each instead of a string
 // each. Copies share the names; they do not change once built.
+class LineTable;
+
 class LineNames {
 public:
     LineNames() = default;
+    // The names of a parse's lines.
+    explicit LineNames(std::shared_ptr<const LineTable> table);
     // The names of a list, kept as UTF-8.
     static LineNames fromList(const QStringList& names);
 
@@ -55,6 +59,7 @@ public:
     };
 
 private:
+    std::shared_ptr<const LineTable> m_table;
     std::shared_ptr<const struct LineNamesData> m_d;
 };
 
@@ -68,8 +73,8 @@ struct LineNamesData {
         TextEncoding encoding;
     };
     std::vector<Name> names;
-    std::shared_ptr<const void> bytes;     // the text's bytes the slices are in
+    std::shared_ptr<const void> bytes;        // the text's bytes the slices are in
     std::vector<std::unique_ptr<char[]>> own; // names given as text, in blocks
-    size_t ownUsed = 0;                    // in the last block
-    size_t ownSize = 0;                    // of the last block
+    size_t ownUsed = 0;                       // in the last block
+    size_t ownSize = 0;                       // of the last block
 };

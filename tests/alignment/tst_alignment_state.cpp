@@ -426,7 +426,7 @@ private Q_SLOTS:
         }
         AlignmentState s = stateOf(1, sequences);
         QCOMPARE(s.lineCount(), lines);
-        const std::vector<QByteArray>& seqs = s.lineSequences();
+        const std::vector<QByteArray> seqs = s.lineSequences().toVector();
         int mostKinds = 0;
         const int last = 24;
         QList<int> positions;

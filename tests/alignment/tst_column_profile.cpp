@@ -199,7 +199,7 @@ Case fixture() {
     const QString all = QString::fromLatin1(f.readAll());
     StringLines text(all);
     ParsedAlignment parsed = AlignmentParser::parse(text, {});
-    Case c = caseOf(parsed.lineSequences);
+    Case c = caseOf(parsed.lineSequences.toVector());
     // The letters refer to the parse's store: keep copies of their own.
     for (QByteArray& l : c.lines) l = QByteArray(l.constData(), l.size());
     return c;

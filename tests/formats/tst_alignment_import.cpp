@@ -459,7 +459,7 @@ private Q_SLOTS:
         const Parsed p = parseText(first.converted.text);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("exported.fa"));
-        FastaExport::write(out, p.alignment.lineNames, p.alignment.lineSequences, p.alignment.alignmentKind);
+        FastaExport::write(out, p.alignment.lineNames, p.alignment.lineSequences.toVector(), p.alignment.alignmentKind);
         const ImportedAlignment again =
             AlignmentImport::importFile(out, ImportOptions{p.alignment.alignmentKind, false});
         const auto body = [](const QByteArray& t) { return t.mid(t.indexOf('\n')); };

@@ -195,7 +195,7 @@ void TfmTessaron::exportFasta(TfmHyperCubo* w, const QString& path) {
     const AlignmentState& a = w->alignment;
     if (a.alignmentKind() == 0)
         throw TessaronError(QStringLiteral("There is no alignment to export as FASTA."));
-    FastaExport::write(path, a.lineNames(), a.lineSequences(), a.alignmentKind());
+    FastaExport::write(path, a.lineNames(), a.lineSequences().toVector(), a.alignmentKind());
 }
 
 void TfmTessaron::ExportFasta1Click() {

@@ -41,7 +41,7 @@ BitOrderInput TfmHyperCubo::bitOrderInput() const {
     BitOrderInput input;
     input.positionCount = alignment.positionCount();
     input.lineNames = alignment.lineNames().toList();
-    input.lineSequences = alignment.lineSequences();
+    input.lineSequences = alignment.lineSequences().toVector();
     input.letters = alignment.sequenceStore();
     input.codons = &codons;
     // The shared table, which outlives every work window, read with this

@@ -69,12 +69,12 @@ void TfmHyperCubo::parseIfPending() {
 }
 
 TranslatedAlignment TfmHyperCubo::translatedText() const {
-    return translateAlignment(alignment.lineNames(), alignment.lineSequences(), code(),
-                              readingFrame(), windowTitle());
+    return translateAlignment(alignment.lineNames().toList(), alignment.lineSequences().toVector(),
+                              code(), readingFrame(), windowTitle());
 }
 
 ThreadedAlignment TfmHyperCubo::threadedText(const CodingSequences& sequences,
                                              const QString& fileName) const {
-    return threadCodons(alignment.lineNames(), alignment.lineSequences(), sequences.sequences,
-                        code(), windowTitle(), fileName);
+    return threadCodons(alignment.lineNames().toList(), alignment.lineSequences().toVector(),
+                        sequences.sequences, code(), windowTitle(), fileName);
 }
