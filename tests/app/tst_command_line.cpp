@@ -627,6 +627,21 @@ private Q_SLOTS:
         QTest::newRow("two results into a new file")
             << QStringList{"--open", "in.txt", "--save-text", "out.txt", "--export-image", "sub/../out.txt"}
             << "--export-image and --save-text both write to out.txt";
+        QTest::newRow("usage table over the alignment")
+            << QStringList{"--open", "in.txt", "--export-usage", "in.txt"}
+            << "--export-usage in.txt would write over the file given to --open";
+        QTest::newRow("column table over the coding sequences")
+            << QStringList{"--open", "in.txt", "--thread-codons", "in.fasta", "--export-columns", "in.fasta"}
+            << "--export-columns in.fasta would write over the file given to --thread-codons";
+        QTest::newRow("column table over a file to open")
+            << QStringList{"--export-columns", "link.txt", "in.txt"}
+            << "--export-columns link.txt would write over the file to open";
+        QTest::newRow("both tables into one file")
+            << QStringList{"--open", "in.txt", "--export-usage", "out.tsv", "--export-columns", "./out.tsv"}
+            << "--export-usage and --export-columns both write to ./out.tsv";
+        QTest::newRow("a table into the picture's file")
+            << QStringList{"--open", "in.txt", "--export-columns", "out.png", "--export-image", "out.png"}
+            << "--export-image and --export-columns both write to out.png";
     }
     void resultsThatWouldWriteOverAFileAreRefused() {
         QFETCH(QStringList, args);

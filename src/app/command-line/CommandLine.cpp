@@ -8,6 +8,24 @@
 #include <QRegularExpression>
 #include <cmath>
 
+const std::vector<CommandLineResult>& commandLineResults() {
+    using O = CommandLineOptions;
+    static const std::vector<CommandLineResult> results{
+        {"--export-image", &O::exportImage, &O::exportImageWindow},
+        {"--save-text", &O::saveText, &O::saveTextWindow},
+        {"--export-fasta", &O::exportFasta, &O::exportFastaWindow},
+        {"--export-usage", &O::exportUsage, &O::exportUsageWindow},
+        {"--export-columns", &O::exportColumns, &O::exportColumnsWindow}};
+    return results;
+}
+
+bool CommandLineOptions::headless() const {
+    for (const CommandLineResult& r : commandLineResults())
+        if (!(this->*r.file).isEmpty())
+            return true;
+    return false;
+}
+
 bool CommandLineOptions::anyWorkspaceOption() const {
     return arrangement || layout || projection || nodes || edgeColumn || more || frequency || noLines || teta ||
            fi || zoom || shiftX || shiftY || geneticCode || showChanges || !open.isEmpty() ||
@@ -145,6 +163,13 @@ std::optional<bool> displayOptionValue(const QString& option) {
     return std::nullopt;
 }
 
+const CommandLineResult* resultOption(const QString& option) {
+    for (const CommandLineResult& r : commandLineResults())
+        if (option == QLatin1String(r.option))
+            return &r;
+    return nullptr;
+}
+
 } // namespace
 
 CommandLineParse parseCommandLine(const QStringList& args) {
@@ -192,11 +217,11 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             break;
         } else if (!a.startsWith(QLatin1Char('-'))) {
             o.files.append(a);
-        } else if (a == QLatin1String("--export-image")) {
+        } else if (const CommandLineResult* result = resultOption(a)) {
             if (!needValue() || v.isEmpty())
                 return missing();
-            o.exportImage = v;
-            o.exportImageWindow = derived;
+            o.*result->file = v;
+            o.*result->window = derived;
         } else if (a == QLatin1String("--size")) {
             if (!needValue())
                 return missing();
@@ -283,11 +308,6 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (!needValue() || v.isEmpty())
                 return missing();
             o.open = v;
-        } else if (a == QLatin1String("--export-usage") || a == QLatin1String("--export-columns")) {
-            if (!needValue() || v.isEmpty())
-                return missing();
-            (a == QLatin1String("--export-usage") ? o.exportUsage : o.exportColumns) = v;
-            (a == QLatin1String("--export-usage") ? o.exportUsageWindow : o.exportColumnsWindow) = derived;
         } else if (a == QLatin1String("--profile")) {
             if (!needValue())
                 return missing();
@@ -297,12 +317,10 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             if (m < 0 && v.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
                 return bad(QStringLiteral("entropy, distinct, distance, pairs or none"));
             o.actions.push_back({a, QString::number(m)});
-        } else if (a == QLatin1String("--import") || a == QLatin1String("--export-fasta")) {
+        } else if (a == QLatin1String("--import")) {
             if (!needValue() || v.isEmpty())
                 return missing();
-            (a == QLatin1String("--import") ? o.import : o.exportFasta) = v;
-            if (a == QLatin1String("--export-fasta"))
-                o.exportFastaWindow = derived;
+            o.import = v;
         } else if (a == QLatin1String("--import-as")) {
             if (!needValue())
                 return missing();
@@ -312,11 +330,6 @@ CommandLineParse parseCommandLine(const QStringList& args) {
             o.importAs = *n + 1;
         } else if (a == QLatin1String("--keep-ambiguous")) {
             o.keepAmbiguous = true;
-        } else if (a == QLatin1String("--save-text")) {
-            if (!needValue() || v.isEmpty())
-                return missing();
-            o.saveText = v;
-            o.saveTextWindow = derived;
         } else if (a == QLatin1String("--line")) {
             if (!needValue())
                 return missing();

@@ -63,12 +63,22 @@ struct CommandLineOptions {
     int exportColumnsWindow = 0;
 
     // Whether the run writes its results and exits without showing a window.
-    bool headless() const {
-        return !exportImage.isEmpty() || !saveText.isEmpty() || !exportFasta.isEmpty() ||
-               !exportUsage.isEmpty() || !exportColumns.isEmpty();
-    }
+    bool headless() const;
     bool anyWorkspaceOption() const;
 };
+
+// An option that writes a result file: where its file and the window it is
+// written from are kept.
+struct CommandLineResult {
+    const char* option;
+    QString CommandLineOptions::*file;
+    int CommandLineOptions::*window;
+};
+
+// Every option that writes a result file. The parse takes them from here, so
+// a result is known to headless() and to the check of files written over as
+// soon as it is an option.
+const std::vector<CommandLineResult>& commandLineResults();
 
 struct CommandLineParse {
     CommandLineOptions options;

@@ -70,10 +70,8 @@ QString conflict(const CommandLineOptions& o) {
     for (const CommandLineAction& a : o.actions)
         if (a.option == QLatin1String("--thread-codons") && a.value != QLatin1String("-"))
             inputs.push_back({QStringLiteral("the file given to --thread-codons"), a.value});
-    for (const Named& n : {Named{QStringLiteral("--export-image"), o.exportImage},
-                           Named{QStringLiteral("--save-text"), o.saveText},
-                           Named{QStringLiteral("--export-fasta"), o.exportFasta}})
-        if (!n.path.isEmpty()) results.push_back(n);
+    for (const CommandLineResult& r : commandLineResults())
+        if (!(o.*r.file).isEmpty()) results.push_back({QLatin1String(r.option), o.*r.file});
     for (size_t r = 0; r < results.size(); ++r) {
         for (const Named& in : inputs)
             if (sameFile(results[r].path, in.path))
