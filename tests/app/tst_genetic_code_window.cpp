@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(list->itemText(1), QStringLiteral("2 Vertebrate Mitochondrial"));
         QCOMPARE(list->currentData().toInt(), 1);
         QVERIFY(codeItem(1)->isChecked());
-        QCOMPARE(fmTessaron->ShowChanges1->text(), QStringLiteral("Show &changes"));
+        QCOMPARE(fmTessaron->ShowChanges1->text(), QStringLiteral("&Show changes"));
         QVERIFY(!fmTessaron->ShowChanges1->isChecked());
         QCOMPARE(w->geneticCode, 1);
     }

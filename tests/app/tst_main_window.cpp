@@ -603,6 +603,8 @@ private Q_SLOTS:
 
     // No two controls the user sees at once in the main window answer the
     // same Alt key: with an amino-acid alignment on either tab, defining too.
+    // Nor do two items of one menu, but for the Custom menu's two pairs,
+    // whose captions are fixed.
     void noTwoControlsShareAnAltKey_data() {
         QTest::addColumn<bool>("text");
         QTest::addColumn<bool>("defining");
@@ -641,6 +643,32 @@ private Q_SLOTS:
             if (keys.count(k) > 1)
                 shared << k + QStringLiteral(": ") + QStringList(keys.values(k)).join(QStringLiteral(", "));
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
+
+        const QStringList fixed{QStringLiteral("Custom1 Alt+F: \"&Fonts\", \"&Format\""),
+                                QStringLiteral("Custom1 Alt+P: \"&Properties\", \"&Proyection\"")};
+        fmTessaron->New1Click(); // the Window menu lists two windows
+        QStringList inMenus, fixedSeen;
+        for (QMenu* m : fmTessaron->findChildren<QMenu*>()) {
+            Q_EMIT m->aboutToShow(); // the lists filled as the menu opens
+            QMultiMap<QString, QString> items;
+            for (QAction* a : m->actions()) {
+                const QKeySequence k = QKeySequence::mnemonic(a->text());
+                if (!a->isSeparator() && a->isVisible() && !k.isEmpty())
+                    items.insert(k.toString(QKeySequence::PortableText), u'"' + a->text() + u'"');
+            }
+            for (const QString& k : items.uniqueKeys()) {
+                if (items.count(k) < 2)
+                    continue;
+                QStringList who = items.values(k);
+                who.sort();
+                const QString group = m->objectName() + u' ' + k + QStringLiteral(": ") +
+                                      who.join(QStringLiteral(", "));
+                (fixed.contains(group) ? fixedSeen : inMenus) << group;
+            }
+        }
+        QVERIFY2(inMenus.isEmpty(), qPrintable(inMenus.join(QStringLiteral("; "))));
+        fixedSeen.sort();
+        QCOMPARE(fixedSeen, fixed); // so every menu was looked at
     }
 
     // Exit ends the program whatever window stays open beside the main

@@ -72,7 +72,7 @@ void TfmTessaron::buildGeneticCodeCommands() {
         const int id = c.id;
         connect(a, &QAction::triggered, this, guarded([this, id] { GeneticCode1Click(id); }));
     }
-    ShowChanges1 = display->addAction(QStringLiteral("Show &changes"));
+    ShowChanges1 = display->addAction(QStringLiteral("&Show changes"));
     ShowChanges1->setObjectName(QStringLiteral("ShowChanges1"));
     ShowChanges1->setCheckable(true);
     connect(ShowChanges1, &QAction::triggered, this, guarded([this] { ShowChanges1Click(); }));

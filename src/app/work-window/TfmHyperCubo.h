@@ -297,7 +297,7 @@ public:
     // NCBI's id of the code the window reads its codons with; 1, the
     // standard code, at start.
     int geneticCode = 1;
-    // "Show &changes": mark the codons the code reads otherwise than the
+    // "&Show changes": mark the codons the code reads otherwise than the
     // standard code does.
     bool showChanges = false;
     const GeneticCode& code() const;
