@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(fmTessaron->workWindows().size(), 2);
         TfmHyperCubo* w = f->window();
         QVERIFY(w != source);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1]"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tessaron work[1] work[0] (translated)"));
         QVERIFY(w->fileName.isEmpty());
         QVERIFY(!w->isTextModified());
         QCOMPARE(w->geneticCode, 2);
@@ -118,6 +119,59 @@ private Q_SLOTS:
         QCOMPARE(AppFixture::text(source), sourceText);
         QCOMPARE(source->isTextModified(), modified);
         QCOMPARE(source->alignment.alignmentKind(), 1);
+    }
+
+    // A translated or threaded window names its source in its caption and
+    // in the Window menu, as an imported one does: the source's file, or its
+    // number when it holds none. It stays untitled: Save asks for a name,
+    // and once saved the window goes by its file.
+    void aDerivedWindowNamesItsSource() {
+        const QString opened = f->folder.filePath(QStringLiteral("codons.txt"));
+        const QString cds = f->folder.filePath(QStringLiteral("cds.fasta"));
+        for (const auto& [path, bytes] : {std::pair{opened, Codons.toLatin1()},
+                                          std::pair{cds, QByteArray(">s1\nATGTGAATAGGT\n"
+                                                                    ">s2\nATGAGAGG\n")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        TfmHyperCubo* typed = f->window();
+        AppFixture::loadAlignment(typed, Codons);
+        QVERIFY(fmTessaron->translateWindow(typed));
+        TfmHyperCubo* translated = f->window();
+        QCOMPARE(translated->windowTitle(), QStringLiteral("Tessaron work[1] work[0] (translated)"));
+        // Threaded onto a translated window, which holds no file: its number.
+        f->seam.fileAnswers = {cds};
+        menuItem("ThreadCodons1")->trigger();
+        QVERIFY(f->seam.messages.isEmpty());
+        TfmHyperCubo* threaded = f->window();
+        QVERIFY(threaded != translated);
+        QCOMPARE(threaded->windowTitle(), QStringLiteral("Tessaron work[2] work[1] (threaded)"));
+        // A window that holds a file goes by the file's name.
+        fmTessaron->New1Click();
+        f->seam.fileAnswers = {opened};
+        fmTessaron->Open1Click();
+        menuItem("TranslateFrame1")->trigger();
+        QCOMPARE(f->window()->windowTitle(), QStringLiteral("Tessaron work[4] codons.txt (translated)"));
+        Q_EMIT fmTessaron->Window1->aboutToShow();
+        QStringList listed;
+        for (QAction* a : fmTessaron->Window1->actions())
+            if (a->isCheckable())
+                listed << a->text();
+        QCOMPARE(listed, QStringList({"&1 Tessaron work[0]", "&2 Tessaron work[1] work[0] (translated)",
+                                      "&3 Tessaron work[2] work[1] (threaded)",
+                                      "&4 Tessaron work[3]  codons.txt",
+                                      "&5 Tessaron work[4] codons.txt (translated)"}));
+        // Save asks for a name, and the window's own is proposed.
+        fmTessaron->mdiArea->setActiveSubWindow(threaded);
+        f->seam.fileAnswers = {QString()};
+        QVERIFY(!fmTessaron->Save1Click());
+        QCOMPARE(f->seam.saveRequests.size(), 1);
+        QCOMPARE(f->seam.saveRequests[0].presetName, QStringLiteral("TessaWork2.txt"));
+        QVERIFY(threaded->fileName.isEmpty());
+        QCOMPARE(threaded->windowTitle(), QStringLiteral("Tessaron work[2] work[1] (threaded)"));
+        f->seam.fileAnswers = {f->folder.filePath(QStringLiteral("threaded.txt"))};
+        QVERIFY(fmTessaron->Save1Click());
+        QCOMPARE(threaded->windowTitle(), QStringLiteral("Tessaron work[2]"));
     }
 
     // Display › Translate › Frame 3 reads the active window in that frame,
@@ -164,6 +218,9 @@ private Q_SLOTS:
         QVERIFY(f->seam.messages.isEmpty());
         TfmHyperCubo* w = f->window();
         QCOMPARE(fmTessaron->workWindows().size(), 3);
+        // Onto an imported window: the name of the file it was imported from.
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("Tessaron work[2] translated-protein.fasta (threaded)"));
         QCOMPARE(w->geneticCode, 2);
         QCOMPARE(w->alignment.alignmentKind(), 1);
         QFile expected(fixture("translations.txt"));

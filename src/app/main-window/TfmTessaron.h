@@ -244,8 +244,10 @@ private:
     // The work window's own Translate and Thread codons buttons.
     void connectTranslation(TfmHyperCubo* w);
     void askThreadCodons(TfmHyperCubo* w);
+    // A new window with the text made from the source, its caption saying how
+    // ("translated", "threaded").
     TfmHyperCubo* openDerivedWindow(TfmHyperCubo* source, QByteArray text,
-                                    std::optional<ParsedAlignment> parsed);
+                                    std::optional<ParsedAlignment> parsed, const QString& how);
     // The genetic-code controls show the window's code and its Show changes.
     void syncGeneticCode(const TfmHyperCubo* w);
     void acceptFileDrops(); // TfmTessaronImport.cpp

@@ -28,7 +28,7 @@ namespace {
 // file; the caption names that file.
 void giveImportedText(TfmHyperCubo* w, const QByteArray& text, const QString& name) {
     w->loadTextBytes(text);
-    w->setImportedFrom(name);
+    w->setMadeFrom(name, QStringLiteral("imported"));
 }
 
 // The text of the program's own format opens as Open opens it; one read

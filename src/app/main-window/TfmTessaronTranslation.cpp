@@ -96,7 +96,8 @@ TfmHyperCubo* TfmTessaron::translateWindow(TfmHyperCubo* w) {
         const WaitCursor wait;
         translated = w->translatedText();
     }
-    return openDerivedWindow(w, std::move(translated.text), std::move(translated.parsed));
+    return openDerivedWindow(w, std::move(translated.text), std::move(translated.parsed),
+                             QStringLiteral("translated"));
 }
 
 TfmHyperCubo* TfmTessaron::threadCodonsOnto(TfmHyperCubo* w, const QString& path) {
@@ -110,16 +111,21 @@ TfmHyperCubo* TfmTessaron::threadCodonsOnto(TfmHyperCubo* w, const QString& path
         const CodingSequences sequences = CodingSequenceFile::read(path, &name);
         threaded = w->threadedText(sequences, name);
     }
-    return openDerivedWindow(w, std::move(threaded.text), std::move(threaded.parsed));
+    return openDerivedWindow(w, std::move(threaded.text), std::move(threaded.parsed),
+                             QStringLiteral("threaded"));
 }
 
 TfmHyperCubo* TfmTessaron::openDerivedWindow(TfmHyperCubo* source, QByteArray text,
-                                             std::optional<ParsedAlignment> parsed) {
+                                             std::optional<ParsedAlignment> parsed,
+                                             const QString& how) {
     const int code = source->geneticCode;
+    const QString name = source->sourceName();
     New1Click();
     TfmHyperCubo* w = activeWorkWindow();
     if (!w || w == source || creationFailed) return nullptr;
     w->geneticCode = code; // read with its source's code from the start
+    // Untitled, so Save asks for a name; the caption names the source.
     w->loadTextBytes(std::move(text), std::move(parsed));
+    w->setMadeFrom(name, how);
     return w;
 }

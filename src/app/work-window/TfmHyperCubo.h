@@ -86,10 +86,16 @@ public:
     // --- file ----------------------------------------------------------
     int workNumber = 0;
     QString fileName;
-    // The name of the file an untitled window's text was imported from; it
-    // stands in the window's caption until the window holds a file of its own.
-    QString importedFrom;
-    void setImportedFrom(const QString& name);
+    // What an untitled window's text was made from, the file it was imported
+    // from or the window it was translated or threaded from, and how
+    // ("imported", "translated", "threaded"); both stand in the window's
+    // caption until the window holds a file of its own.
+    QString madeFrom;
+    QString madeHow;
+    void setMadeFrom(const QString& name, const QString& how);
+    // The name the window goes by in the caption of a window made from it:
+    // its file's, the imported file's, or its own number.
+    QString sourceName() const;
     TextEncoding fileEncoding = TextEncoding::Utf8; // the one the text is saved in
 
     // --- controls ------------------------------------------------------

@@ -42,11 +42,21 @@ bool TfmHyperCubo::isTextEmpty() const {
     return textBytes ? textBytes->editorLength() == 0 : reAlineacionUsuario->document()->isEmpty();
 }
 
-void TfmHyperCubo::setImportedFrom(const QString& name) {
-    importedFrom = name;
-    // Imported windows carry their source's name, so several can be told apart.
-    setWindowTitle(QStringLiteral("Tessaron work[") + QString::number(workNumber) + QLatin1Char(']') +
-                   (name.isEmpty() ? QString() : QLatin1Char(' ') + name + QStringLiteral(" (imported)")));
+void TfmHyperCubo::setMadeFrom(const QString& name, const QString& how) {
+    madeFrom = name;
+    madeHow = name.isEmpty() ? QString() : how;
+    // Imported and derived windows carry their source's name, so several can be told apart.
+    setWindowTitle(
+        QStringLiteral("Tessaron work[") + QString::number(workNumber) + QLatin1Char(']') +
+        (name.isEmpty() ? QString() : QLatin1Char(' ') + name + QStringLiteral(" (") + how + u')'));
+}
+
+QString TfmHyperCubo::sourceName() const {
+    if (!fileName.isEmpty())
+        return QFileInfo(fileName).fileName();
+    if (madeHow == QLatin1String("imported"))
+        return madeFrom;
+    return QStringLiteral("work[") + QString::number(workNumber) + QLatin1Char(']');
 }
 
 ParsedAlignment TfmHyperCubo::parseText(const std::function<void(const DataError&)>& onError) {
@@ -119,8 +129,8 @@ bool TfmHyperCubo::openFile(const QString& path, TextBytes::Sources sources) {
 void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path) {
     // What came from a pipe cannot be written back there: the text is untitled.
     fileName = bytes->fromPipe() ? QString() : path;
-    if (!importedFrom.isEmpty())
-        setImportedFrom(QString()); // the window holds another text now
+    if (!madeFrom.isEmpty())
+        setMadeFrom(QString(), QString()); // the window holds another text now
     takeText(std::make_unique<ByteText>(std::move(bytes)));
     pcCuboChange();
 }
@@ -209,8 +219,8 @@ void TfmHyperCubo::saveText(const QString& path) {
                                  used != TextEncoding::Windows1252;
     fileEncoding = used;
     setTextModified(false);
-    if (!importedFrom.isEmpty())
-        setImportedFrom(QString());
+    if (!madeFrom.isEmpty())
+        setMadeFrom(QString(), QString());
     if (leftTheCodePage)
         tell(QStringLiteral("Atention!"),
              QStringLiteral("The text holds characters that Windows-1252 has not, so %1 was saved "
