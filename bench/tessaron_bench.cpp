@@ -364,19 +364,11 @@ bool sizeModelPicture(TfmHyperCubo* w, QSize size) {
     return w->modelCanvas && w->modelCanvas->size() == size;
 }
 
-// One step to the next position in the All view of the Column view's window
-// (the current codon and its neighbours lit), the yardstick of the Column
-// view's step below; repaint as there. The window goes back to the Column
-// view afterwards.
-void BM_NextPositionAllView(benchmark::State& state) {
-    TfmHyperCubo* w = columnViewWindow();
-    if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
-        state.SkipWithError("the work window did not take the alignment");
-        return;
-    }
-    w->rbVerTodos->setChecked(true);
-    QCoreApplication::processEvents();
-    const bool withRepaint = state.range(0) != 0;
+// Steps to the next position, the model redrawn and, with withRepaint, the
+// event loop's repaint of the widgets timed too (otherwise it runs between
+// steps outside the timing). After the last position the window goes back
+// to position 1, untimed.
+void timeSteps(benchmark::State& state, TfmHyperCubo* w, bool withRepaint) {
     for (auto _ : state) {
         if (!w->alignment.canGoNext()) {
             state.PauseTiming();
@@ -394,6 +386,22 @@ void BM_NextPositionAllView(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+}
+
+// One step to the next position in the All view of the Column view's window
+// (the current codon and its neighbours lit), the yardstick of the Column
+// view's step below; repaint as there. The window goes back to the Column
+// view afterwards.
+void BM_NextPositionAllView(benchmark::State& state) {
+    TfmHyperCubo* w = columnViewWindow();
+    if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
+        state.SkipWithError("the work window did not take the alignment");
+        return;
+    }
+    w->rbVerTodos->setChecked(true);
+    QCoreApplication::processEvents();
+    const bool withRepaint = state.range(0) != 0;
+    timeSteps(state, w, withRepaint);
     w->rbColumna->setChecked(true);
     QCoreApplication::processEvents();
 }
@@ -422,23 +430,7 @@ void BM_NextPositionColumnView(benchmark::State& state) {
         return;
     }
     const bool withRepaint = state.range(0) != 0;
-    for (auto _ : state) {
-        if (!w->alignment.canGoNext()) {
-            state.PauseTiming();
-            w->edPosicion->setText(QStringLiteral("1"));
-            w->edPosicionEnter();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-        w->sbSiguienteClick();
-        if (withRepaint) {
-            QCoreApplication::processEvents();
-        } else {
-            state.PauseTiming();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-    }
+    timeSteps(state, w, withRepaint);
     const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
     state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
                    " letters, picture " + std::to_string(picture.width()) + "x" +
@@ -483,23 +475,7 @@ void BM_NextPositionColumnView100000(benchmark::State& state) {
     fmTessaron->mdiArea->setActiveSubWindow(w);
     QCoreApplication::processEvents();
     const bool withRepaint = state.range(0) != 0;
-    for (auto _ : state) {
-        if (!w->alignment.canGoNext()) {
-            state.PauseTiming();
-            w->edPosicion->setText(QStringLiteral("1"));
-            w->edPosicionEnter();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-        w->sbSiguienteClick();
-        if (withRepaint) {
-            QCoreApplication::processEvents();
-        } else {
-            state.PauseTiming();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-    }
+    timeSteps(state, w, withRepaint);
     const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
     state.SetLabel(std::to_string(ManyLines) + " lines x " + std::to_string(WindowLetters) +
                    " letters, picture " + std::to_string(picture.width()) + "x" +
@@ -551,23 +527,7 @@ void BM_NextPositionAmino(benchmark::State& state) {
     w->cbVecino2Bit->setChecked(false);
     w->rbSeleccion->setChecked(true);
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        if (!w->alignment.canGoNext()) {
-            state.PauseTiming();
-            w->edPosicion->setText(QStringLiteral("1"));
-            w->edPosicionEnter();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-        w->sbSiguienteClick();
-        if (withRepaint) {
-            QCoreApplication::processEvents();
-        } else {
-            state.PauseTiming();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-    }
+    timeSteps(state, w, withRepaint);
     const QSize picture = w->modelCanvas ? w->modelCanvas->size() : QSize();
     state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
                    " amino acids, picture " + std::to_string(picture.width()) + "x" +
@@ -599,17 +559,7 @@ void BM_NextPositionAminoUnderCode(benchmark::State& state) {
     w->rbSeleccion->setChecked(true);
     w->setGeneticCode(code);
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        if (!w->alignment.canGoNext()) {
-            state.PauseTiming();
-            w->edPosicion->setText(QStringLiteral("1"));
-            w->edPosicionEnter();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-        w->sbSiguienteClick();
-        QCoreApplication::processEvents();
-    }
+    timeSteps(state, w, true);
     w->setGeneticCode(1);
     state.SetLabel(std::to_string(WindowLines) + " lines x " + std::to_string(WindowLetters) +
                    " amino acids, code " + std::to_string(code));

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+class LineTable;
+
 // The names of an alignment's lines, kept as slices of the text's bytes (or
 // of a store of their own for names given as text) and decoded only when a
 // name is asked for: a million names take a slice each instead of a string
 // each. Copies share the names; they do not change once built.
-class LineTable;
-
 class LineNames {
 public:
     LineNames() = default;
