@@ -383,11 +383,14 @@ private Q_SLOTS:
         QVERIFY(s.open(QIODevice::ReadOnly));
         QVERIFY(s.readAll().contains("Entropy of the codons (bits)"));
 
+        // As FASTA of no alignment is.
         const QString none = path(QStringLiteral("none.tsv"));
-        r = tessaron({"--export-columns", none});
-        QCOMPARE(r.code, 2);
-        QVERIFY(r.err.contains(QLatin1String("no alignment")));
-        QVERIFY(!QFile::exists(none));
+        for (const char* option : {"--export-columns", "--export-fasta"}) {
+            r = tessaron({QLatin1String(option), none});
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(QLatin1String("no alignment")), qPrintable(r.err));
+            QVERIFY(!QFile::exists(none));
+        }
     }
 
     void anAlignmentAsAUserWouldStepThroughIt() {
@@ -642,13 +645,21 @@ private Q_SLOTS:
         QTest::newRow("a table into the picture's file")
             << QStringList{"--open", "in.txt", "--export-columns", "out.png", "--export-image", "out.png"}
             << "--export-image and --export-columns both write to out.png";
+        // The workbooks are the program's own inputs, there or still to be made.
+        QTest::newRow("over the property table of a first start")
+            << QStringList{"--open", "in.txt", "--save-text", "TsrProperties"}
+            << "--save-text TsrProperties would write over the program's property table";
+        QTest::newRow("over the arrangements by another name")
+            << QStringList{"--open", "in.txt", "--export-usage", "sub/../TsrArrangements"}
+            << "--export-usage sub/../TsrArrangements would write over the program's arrangements workbook";
     }
     void resultsThatWouldWriteOverAFileAreRefused() {
         QFETCH(QStringList, args);
         QFETCH(QString, says);
         QTemporaryDir folder;
         const QByteArray text = "Begin CODE\nA AUGGCU\nEnd\n";
-        for (const char* name : {"in.txt", "in.fasta"}) {
+        const char* const inputs[] = {"in.txt", "in.fasta", "TsrArrangements"};
+        for (const char* name : inputs) {
             QFile f(folder.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
         }
@@ -659,7 +670,7 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.startsWith(QLatin1String("tessaron: ")) && r.err.contains(says), qPrintable(r.err));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), before);
-        for (const char* name : {"in.txt", "in.fasta"}) {
+        for (const char* name : inputs) {
             QFile f(folder.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), text);
@@ -676,6 +687,8 @@ private Q_SLOTS:
         QTest::newRow("PNG") << QStringList{"--export-image", "full.png"} << "the picture";
         QTest::newRow("SVG") << QStringList{"--export-image", "full.svg"} << "the picture";
         QTest::newRow("PDF") << QStringList{"--export-image", "full.pdf"} << "the picture";
+        QTest::newRow("usage table") << QStringList{"--export-usage", "full"} << "the codon usage";
+        QTest::newRow("column table") << QStringList{"--export-columns", "full"} << "the column profile";
     }
     void aFailedWriteGivesTheSystemsReason() {
         QFETCH(QStringList, args);
@@ -700,6 +713,8 @@ private Q_SLOTS:
         QTest::newRow("picture") << QStringList{"--export-image", "/dev/stdout"};
         QTest::newRow("figure") << QStringList{"--export-image", "stdout.svg"};
         QTest::newRow("text") << QStringList{"--save-text", "/dev/stdout"};
+        QTest::newRow("usage table") << QStringList{"--export-usage", "/dev/stdout"};
+        QTest::newRow("column table") << QStringList{"--export-columns", "/dev/stdout"};
         QTest::newRow("help") << QStringList{"--help"};
     }
     void aClosedStandardOutputIsTold() {
@@ -746,14 +761,18 @@ private Q_SLOTS:
                  qPrintable(r.err));
     }
 
-    // Without a display, options that ask for no result say that a result option is missing.
+    // Without a display, options that ask for no result say that a result
+    // option is missing, and name every result option.
     void optionsWithoutAResultSaySo() {
         const QString file = alignment("Begin AMINO\nA KE\nB EE\nEnd\n");
         const Run r = tessaron({"--open", file, "--bit-order", "1"});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.startsWith(QLatin1String("tessaron: a result option is missing")) &&
-                     r.err.contains(QLatin1String("--bit-order")) && r.err.contains(QLatin1String("--save-text")) &&
-                     !r.err.contains(QLatin1String("display could")),
+                     r.err.contains(QLatin1String("--bit-order")) && !r.err.contains(QLatin1String("display could")),
+                 qPrintable(r.err));
+        for (const CommandLineResult& result : commandLineResults())
+            QVERIFY2(r.err.contains(QLatin1String(result.option) + QStringLiteral(" FILE")), qPrintable(r.err));
+        QVERIFY2(r.err.trimmed().endsWith(QStringLiteral(" or %1 FILE").arg(QLatin1String(commandLineResults().back().option))),
                  qPrintable(r.err));
     }
 

@@ -1,6 +1,7 @@
 #include "app/command-line/CommandLineFiles.h"
 
 #include "app/command-line/CommandLine.h"
+#include "props/PropertyStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +66,9 @@ QString conflict(const CommandLineOptions& o) {
     for (const Named& n : {Named{QStringLiteral("the file given to --open"), o.open},
                            Named{QStringLiteral("the file given to --import"), o.import}})
         if (!n.path.isEmpty()) inputs.push_back(n);
+    // The program's own workbooks, read and written at every start.
+    inputs.push_back({QStringLiteral("the program's property table"), PropertyStore::propertiesPath()});
+    inputs.push_back({QStringLiteral("the program's arrangements workbook"), PropertyStore::arrangementsPath()});
     for (const QString& file : o.files)
         inputs.push_back({QStringLiteral("the file to open"), file});
     for (const CommandLineAction& a : o.actions)

@@ -5,7 +5,8 @@
 struct CommandLineOptions;
 
 // The files a command line reads and writes. Results that would write over
-// an input or over each other are refused before anything is written, and a
+// an input, over the program's own workbooks or over each other are refused
+// before anything is written, and a
 // result that cannot be written is told with the system's reason.
 namespace CommandLineFiles {
 

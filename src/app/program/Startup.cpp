@@ -42,6 +42,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace Startup {
 
@@ -399,39 +400,31 @@ int runHeadless(const CommandLineOptions& o) {
     const auto windowOf = [&run](int index) {
         return run.windows[size_t(std::clamp<qsizetype>(index, 0, qsizetype(run.windows.size()) - 1))];
     };
-    if (!o.saveText.isEmpty()) {
-        try {
-            fmTessaron->saveWorkWindowAs(windowOf(o.saveTextWindow),
-                                         QFileInfo(o.saveText).absoluteFilePath());
-        } catch (const std::exception& e) {
-            printError(writeFailure(QStringLiteral("the alignment text"), o.saveText, e));
-            return 1;
-        }
-    }
-    if (!o.exportFasta.isEmpty()) {
-        try {
-            fmTessaron->exportFasta(windowOf(o.exportFastaWindow),
-                                    QFileInfo(o.exportFasta).absoluteFilePath());
-        } catch (const std::exception& e) {
-            printError(writeFailure(QStringLiteral("the FASTA file"), o.exportFasta, e));
-            return 1;
-        }
-    }
+    // The results written from a window's data, each through its own command.
     const struct {
         const QString* path;
-        void (TfmHyperCubo::*write)(const QString&);
         int window;
-    } tables[] = {{&o.exportUsage, &TfmHyperCubo::exportUsage, o.exportUsageWindow},
-                  {&o.exportColumns, &TfmHyperCubo::exportColumns, o.exportColumnsWindow}};
-    for (const auto& [path, write, window] : tables) {
+        const char* what;
+        std::function<void(TfmHyperCubo*, const QString&)> write;
+    } results[] = {
+        {&o.saveText, o.saveTextWindow, "the alignment text",
+         [](TfmHyperCubo* from, const QString& to) { fmTessaron->saveWorkWindowAs(from, to); }},
+        {&o.exportFasta, o.exportFastaWindow, "the FASTA file",
+         [](TfmHyperCubo* from, const QString& to) { fmTessaron->exportFasta(from, to); }},
+        {&o.exportUsage, o.exportUsageWindow, "the codon usage",
+         [](TfmHyperCubo* from, const QString& to) { from->exportUsage(to); }},
+        {&o.exportColumns, o.exportColumnsWindow, "the column profile",
+         [](TfmHyperCubo* from, const QString& to) { from->exportColumns(to); }}};
+    for (const auto& [path, window, what, write] : results) {
         if (path->isEmpty())
             continue;
         w = windowOf(window);
         try {
-            (w->*write)(QFileInfo(*path).absoluteFilePath());
+            write(w, QFileInfo(*path).absoluteFilePath());
         } catch (const std::exception& e) {
-            printLine(stderr, QStringLiteral("tessaron: ") + QString::fromUtf8(e.what()));
-            return w->alignment.alignmentKind() == 0 ? 2 : 1;
+            printError(writeFailure(QLatin1String(what), *path, e));
+            // A window with nothing to write is refused input; any other failure is the write's.
+            return w->alignment.alignmentKind() == 0 && !dynamic_cast<const FileError*>(&e) ? 2 : 1;
         }
     }
     w = windowOf(o.exportImageWindow);
@@ -592,10 +585,13 @@ int run(int argc, char** argv, const QString& buildVersion) {
         // Without a display the options can only be for a result.
         const QString what = o.actions.empty() ? QStringLiteral("the options do")
                                                : o.actions.front().option + QStringLiteral(" does");
+        QStringList results;
+        for (const CommandLineResult& r : commandLineResults())
+            results.append(QLatin1String(r.option) + QStringLiteral(" FILE"));
+        const QString last = results.takeLast();
         printError(QStringLiteral("a result option is missing: without a display, what %1 can only be "
-                                  "written to a file; add --save-text FILE, --export-image FILE or "
-                                  "--export-fasta FILE")
-                       .arg(what));
+                                  "written to a file; add %2 or %3")
+                       .arg(what, results.join(QStringLiteral(", ")), last));
         return 2;
     }
     if (!exporting && !chosen && QGuiApplication::platformName() == QLatin1String("offscreen")) {

@@ -337,7 +337,8 @@ namespace {
 void writeTable(const QString& path, const QByteArray& table) {
     OutputFile f(path);
     if (!f.open() || !f.write(table) || !f.commit())
-        throw TessaronError(QStringLiteral("Cannot create file %1: %2").arg(path, f.errorString()));
+        throw FileError(QStringLiteral("Cannot create file %1: %2").arg(path, f.errorString()), path,
+                        f.errorString());
 }
 
 } // namespace
