@@ -1,6 +1,7 @@
 // Timings of the model drawing, the alignment parser and stepping through an
 // alignment in a real work window. Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 #include "StartPicture.h"
 
@@ -323,35 +324,6 @@ BENCHMARK(BM_ParseAlignmentDocument)
 constexpr int WindowLines = 10000;
 constexpr int WindowLetters = 300;
 
-// The program's windows, made once for the navigation benchmark and freed in main.
-bool formsCreated = false;
-
-TfmHyperCubo* columnViewWindow() {
-    static TfmHyperCubo* window = [] {
-        // The program keeps its workbooks in the working directory.
-        static QTemporaryDir folder;
-        QDir::setCurrent(folder.path());
-        Startup::createForms();
-        formsCreated = true;
-        fmTessaron->showMaximized();
-        QCoreApplication::processEvents();
-        fmTessaron->ApplicationIdle();
-        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
-        if (!w) return w;
-        // Only valid letters, so the parser has nothing to report in a dialog.
-        w->reAlineacionUsuario->setPlainText(GeneratedAlignment(WindowLines, WindowLetters).text());
-        // The page change parses; the Model page is the current one after
-        // start-up, so go through the text page as a click on the tabs would.
-        w->pcCubo->setCurrentWidget(w->tsAlineacion);
-        w->pcCubo->setCurrentWidget(w->tsCubo);
-        w->rbColumna->setChecked(true);
-        fmTessaron->Frequency1Click();
-        QCoreApplication::processEvents();
-        return w;
-    }();
-    return window;
-}
-
 // Gives the window's model picture exactly the size, as the picture export
 // does; false when the layout does not let it.
 bool sizeModelPicture(TfmHyperCubo* w, QSize size) {
@@ -393,7 +365,7 @@ void timeSteps(benchmark::State& state, TfmHyperCubo* w, bool withRepaint) {
 // view's step below; repaint as there. The window goes back to the Column
 // view afterwards.
 void BM_NextPositionAllView(benchmark::State& state) {
-    TfmHyperCubo* w = columnViewWindow();
+    TfmHyperCubo* w = columnViewWindow(WindowLines, WindowLetters);
     if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
         state.SkipWithError("the work window did not take the alignment");
         return;
@@ -420,7 +392,7 @@ BENCHMARK(BM_NextPositionAllView)
 // untimed. The picture is the size the maximised window gives it, or with
 // picture:1600 fixed at 1600 x 900 (registered last, since it stays so).
 void BM_NextPositionColumnView(benchmark::State& state) {
-    TfmHyperCubo* w = columnViewWindow();
+    TfmHyperCubo* w = columnViewWindow(WindowLines, WindowLetters);
     if (!w || w->alignment.lineCount() != WindowLines || !w->showFrequency) {
         state.SkipWithError("the work window did not take the alignment");
         return;
@@ -453,7 +425,7 @@ constexpr int ManyLines = 100000;
 // the maximised window gives the picture; repaint as above.
 void BM_NextPositionColumnView100000(benchmark::State& state) {
     static TfmHyperCubo* window = [] {
-        columnViewWindow(); // the program's windows
+        columnViewWindow(WindowLines, WindowLetters); // the program's windows
         fmTessaron->New1Click();
         QCoreApplication::processEvents();
         fmTessaron->ApplicationIdle();
@@ -498,7 +470,7 @@ BENCHMARK(BM_NextPositionColumnView100000)
 // With repaint:1 the event loop's repaint of the widgets is timed too.
 TfmHyperCubo* aminoWindow() {
     static TfmHyperCubo* window = [] {
-        columnViewWindow(); // the program's windows
+        columnViewWindow(WindowLines, WindowLetters); // the program's windows
         fmTessaron->New1Click();
         QCoreApplication::processEvents();
         fmTessaron->ApplicationIdle();
@@ -599,6 +571,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     parseDocument.reset();
-    if (formsCreated) Startup::destroyForms();
+    destroyFormsIfShown();
     return 0;
 }

@@ -6,6 +6,7 @@
 // the timings, the peak memory of opening the window is measured once.
 // Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 #include "ProcessMemory.h"
 
@@ -48,13 +49,8 @@ TfmHyperCubo* window = nullptr;
 // straight to the parser rather than through the editor: loading is timed
 // elsewhere, and here only the bit-order window is measured.
 bool setUp() {
-    // The program keeps its workbooks in the working directory.
     static QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    Startup::createForms();
-    fmTessaron->showMaximized();
-    QCoreApplication::processEvents();
-    fmTessaron->ApplicationIdle();
+    showForms(folder.path());
     window = fmTessaron->activeWorkWindow();
     if (!window) return false;
     {
@@ -252,11 +248,6 @@ void measureOrderReport() {
                 (long long)lines.size(), (long long)textMs, (long long)appendMs);
 }
 
-// The offscreen platform's notes (it cannot raise a window) are no figures.
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 } // namespace
 
@@ -274,6 +265,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     measureOrderReport();
     window = nullptr;
-    Startup::destroyForms();
+    destroyFormsIfShown();
     return 0;
 }

@@ -8,6 +8,7 @@
 //                  FASTA (lines of 60, T for U), its choices left as they are.
 // Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 #include "ProcessMemory.h"
 
@@ -35,37 +36,6 @@
 #include <string>
 
 namespace {
-
-// Answers the Open command's file dialog with one path; anything else that
-// would wait for a person is declined and reported on stderr.
-class OpenSeam : public UserSeam {
-public:
-    explicit OpenSeam(QString path) : m_path(std::move(path)) {}
-
-    int execModal(QDialog& d) override {
-        if (qobject_cast<TfmImportar*>(&d))
-            return 1; // Import, as the choices stand
-        std::fputs("tessaron_bench_open: a modal dialog was declined\n", stderr);
-        return 0;
-    }
-    QString openFileName(QWidget*, const FileRequest&) override { return m_path; }
-    QString saveFileName(QWidget*, const FileRequest&) override { return QString(); }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override {
-        return std::nullopt;
-    }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void messageBox(QWidget*, QMessageBox::Icon, const QString& caption,
-                    const QString& text) override {
-        std::fprintf(stderr, "tessaron_bench_open: message '%s': %s\n", qPrintable(caption),
-                     qPrintable(text));
-    }
-    void popupMenu(QMenu&, const QPoint&) override {}
-    bool shellOpen(const QUrl&) override { return false; }
-
-private:
-    QString m_path;
-};
 
 struct Arguments {
     int lines = 10000;
@@ -151,13 +121,9 @@ int main(int argc, char** argv) {
     }
     const qint64 fileBytes = QFileInfo(path).size();
 
-    OpenSeam seam(path);
+    BenchSeam seam("tessaron_bench_open", path, true);
     setUserSeam(&seam);
-    QDir::setCurrent(folder.path()); // where the program keeps its workbooks
-    Startup::createForms();
-    fmTessaron->showMaximized();
-    QCoreApplication::processEvents();
-    fmTessaron->ApplicationIdle();
+    showForms(folder.path()); // where the program keeps its workbooks
     TfmHyperCubo* w = fmTessaron->activeWorkWindow();
     if (!w) {
         std::fputs("tessaron_bench_open: no work window\n", stderr);
@@ -209,7 +175,7 @@ int main(int argc, char** argv) {
                 peakReset ? "yes" : "no", loaded ? "yes" : "no");
     std::fflush(stdout);
 
-    Startup::destroyForms();
+    destroyFormsIfShown();
     setUserSeam(nullptr);
     return loaded ? 0 : 1;
 }

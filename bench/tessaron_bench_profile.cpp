@@ -2,6 +2,7 @@
 // alignment and the numbers under a genetic code and an arrangement. Run
 // with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 
 #include "alignment/AlignmentParser.h"
@@ -129,31 +130,11 @@ BENCHMARK(BM_ProfileUnderAnotherReading)
 
 constexpr int WindowLines = 10000;
 constexpr int WindowLetters = 300;
-bool formsCreated = false;
 
-// A work window holding 10,000 lines of 300 letters, maximised as start-up
-// shows it, in the Column view with frequencies (the step of the other
-// benchmark program).
+// A work window holding 10,000 lines of 300 letters, in the Column view with
+// frequencies (the step of the other benchmark program).
 TfmHyperCubo* window() {
-    static TfmHyperCubo* w = [] {
-        static QTemporaryDir folder;
-        QDir::setCurrent(folder.path());
-        Startup::createForms();
-        formsCreated = true;
-        fmTessaron->showMaximized();
-        QCoreApplication::processEvents();
-        fmTessaron->ApplicationIdle();
-        TfmHyperCubo* w = fmTessaron->activeWorkWindow();
-        if (!w) return w;
-        w->reAlineacionUsuario->setPlainText(GeneratedAlignment(WindowLines, WindowLetters).text());
-        w->pcCubo->setCurrentWidget(w->tsAlineacion);
-        w->pcCubo->setCurrentWidget(w->tsCubo);
-        w->rbColumna->setChecked(true);
-        fmTessaron->Frequency1Click();
-        QCoreApplication::processEvents();
-        return w;
-    }();
-    return w;
+    return columnViewWindow(WindowLines, WindowLetters);
 }
 
 // One step to the next position in the Column view, the redraw included,
@@ -270,6 +251,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (formsCreated) Startup::destroyForms();
+    destroyFormsIfShown();
     return 0;
 }

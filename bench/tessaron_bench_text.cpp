@@ -3,6 +3,7 @@
 // the search or the string work alone, and beside Qt's own ways of doing
 // the same. Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 
 #include "alignment/TextSearch.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -26,16 +28,11 @@
 
 namespace {
 
-bool formsCreated = false;
-
 // A work window of its own holding the text in its editor.
 TfmHyperCubo* windowWithText(const QString& text) {
-    if (!formsCreated) {
-        Startup::createForms();
-        formsCreated = true;
-        fmTessaron->showMaximized();
-        QCoreApplication::processEvents();
-        fmTessaron->ApplicationIdle();
+    if (!formsShown()) {
+        static QTemporaryDir folder;
+        showForms(folder.path());
     } else {
         fmTessaron->New1Click();
         QCoreApplication::processEvents();
@@ -348,6 +345,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (formsCreated) Startup::destroyForms();
+    destroyFormsIfShown();
     return 0;
 }

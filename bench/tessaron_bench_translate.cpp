@@ -12,6 +12,7 @@
 // translation, the threading with its file's import) is timed too, as parts.
 // Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchWindows.h"
 #include "GeneratedAlignment.h"
 
 #include "alignment/CodonThreading.h"
@@ -38,34 +39,9 @@ namespace {
 constexpr int Lines = 10000;
 constexpr int Letters = 10000;
 
-// Answers Open's file dialog with the file the benchmark names; anything
-// else that would wait for a person is declined and reported.
-class BenchSeam : public UserSeam {
-public:
-    QString path;
-    int execModal(QDialog&) override {
-        std::fputs("tessaron_bench_translate: a modal dialog was declined\n", stderr);
-        return 0;
-    }
-    QString openFileName(QWidget*, const FileRequest&) override { return path; }
-    QString saveFileName(QWidget*, const FileRequest&) override { return QString(); }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<ModelFont> chooseFont(QWidget*, const ModelFont&) override {
-        return std::nullopt;
-    }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void messageBox(QWidget*, QMessageBox::Icon, const QString& caption,
-                    const QString& text) override {
-        std::fprintf(stderr, "tessaron_bench_translate: message '%s': %s\n", qPrintable(caption),
-                     qPrintable(text));
-    }
-    void popupMenu(QMenu&, const QPoint&) override {}
-    bool shellOpen(const QUrl&) override { return false; }
-};
-
 struct Setting {
     QTemporaryDir folder;
-    BenchSeam seam;
+    BenchSeam seam{"tessaron_bench_translate"};
     QString codons = folder.filePath(QStringLiteral("codons.txt"));
     QString cds = folder.filePath(QStringLiteral("cds.fasta"));
     QString aminos = folder.filePath(QStringLiteral("aminos.txt"));
@@ -107,9 +83,7 @@ bool setUp() {
     QDir::setCurrent(setting->folder.path()); // where the program keeps its workbooks
     const GeneratedAlignment a(Lines, Letters);
     if (!a.writeFile(setting->codons) || !a.writeFasta(setting->cds)) return false;
-    Startup::createForms();
-    fmTessaron->showMaximized();
-    firstPicture();
+    showForms(setting->folder.path());
     setting->nucleotides = fmTessaron->activeWorkWindow();
     setting->seam.path = setting->codons;
     fmTessaron->Open1Click();
@@ -262,11 +236,6 @@ BENCHMARK(BM_ReadCodingSequences)
     ->Repetitions(Repetitions)
     ->UseRealTime();
 
-// The offscreen platform's notes (it cannot raise a window) are no figures.
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 } // namespace
 
@@ -281,7 +250,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Startup::destroyForms();
+    destroyFormsIfShown();
     setUserSeam(nullptr);
     delete setting;
     return 0;

@@ -1,13 +1,12 @@
 #include "formats/AlignmentConverter.h"
 
 #include "alignment/AlignmentFile.h"
+#include "alignment/HugePages.h"
 
 #include <QStringBuilder>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <stdexcept>
-#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,20 +20,6 @@ constexpr quint16 Unknown = 0x400;   // outside the alphabet
 
 // Room before the first line for the note and the "Begin" line.
 constexpr qsizetype HeaderRoom = 1024;
-
-// A large text's pages are mapped and cleared 2 MB at a time instead of 4 KB.
-void adviseHugePages(char* data, qsizetype size) {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
-    const std::uintptr_t end =
-        (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Huge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
 
 bool dropped(unsigned c) {
     return c <= 32 || (c >= '0' && c <= '9');
