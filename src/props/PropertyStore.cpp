@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSet>
 #include <cstdio>
+#include <future>
 
 namespace PropertyStore {
 
@@ -183,6 +184,32 @@ ArrangementList loadArrangements(LoadReport& report) {
         arrangementsPath(), builtIn, builtIn.toGrid(),
         [](const WorkbookSheet& s) { return ArrangementList::fromGrid(s.texts()); },
         arrangementsProblem, report);
+}
+
+Loaded loadBoth() {
+    Loaded loaded;
+    loaded.table = loadProperties(loaded.report);
+    loaded.arrangements = loadArrangements(loaded.report);
+    return loaded;
+}
+
+namespace {
+std::future<Loaded> earlyLoad;
+}
+
+void beginEarlyLoad() {
+    try {
+        earlyLoad = std::async(std::launch::async, loadBoth);
+    } catch (const std::system_error&) {
+        earlyLoad = {}; // no thread to be had: the editor reads them itself
+    }
+}
+
+std::optional<Loaded> takeEarlyLoad() {
+    if (!earlyLoad.valid())
+        return std::nullopt;
+    std::future<Loaded> pending = std::move(earlyLoad);
+    return pending.get();
 }
 
 QStringList saveProperties(const PropertyTable& table) { return saveSheet(propertiesPath(), textsOf(table)); }

@@ -34,6 +34,21 @@ PropertyTable loadProperties(LoadReport& report);
 // The arrangements of the arrangements workbook, or the built-in one, likewise.
 ArrangementList loadArrangements(LoadReport& report);
 
+// Both workbooks, the properties first, as the editor loads them.
+struct Loaded {
+    PropertyTable table;
+    ArrangementList arrangements;
+    LoadReport report;
+};
+Loaded loadBoth();
+
+// The program's start reads both workbooks on a thread of their own while
+// the main window is built; the editor's first load takes that read (and
+// any exception it raised) instead of reading again. Nothing when no read
+// was begun or it was taken already.
+void beginEarlyLoad();
+std::optional<Loaded> takeEarlyLoad();
+
 // Raise a TessaronError naming the file when the write fails; the old file
 // stays as it was. A file there that cannot be read is kept aside first:
 // the line that says so is returned (empty when there was none).

@@ -217,9 +217,11 @@ void TfmPropiedades::fillArrangementList(int selected) {
 
 QStringList TfmPropiedades::LoadTables() {
     const WaitCursor wait;
-    PropertyStore::LoadReport report;
-    m_table = PropertyStore::loadProperties(report);
-    m_arrangements = PropertyStore::loadArrangements(report);
+    std::optional<PropertyStore::Loaded> early = PropertyStore::takeEarlyLoad();
+    PropertyStore::Loaded loaded = early ? std::move(*early) : PropertyStore::loadBoth();
+    PropertyStore::LoadReport& report = loaded.report;
+    m_table = std::move(loaded.table);
+    m_arrangements = std::move(loaded.arrangements);
     fillArrangementList(0);
     m_tableEdited = false;
     try {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -615,6 +616,58 @@ private Q_SLOTS:
         for (int c = 2; c < model()->columnCount(); ++c) QVERIFY(frozen->isColumnHidden(c));
         QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1));
         fmPropiedades->hide();
+    }
+
+    // The start reads the workbooks on a thread while the main window is
+    // built: what it takes equals the editor's own read of the same files,
+    // files written and kept aside alike, and it is taken once.
+    void theEarlyReadEqualsTheEditorsOwn_data() {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<bool>("savedArrangement");
+        QTest::newRow("first start") << QByteArray() << false;
+        QTest::newRow("saved arrangement") << QByteArray() << true;
+        QTest::newRow("damaged properties") << QByteArray("not a workbook") << false;
+        QTest::newRow("damaged, saved arrangement") << QByteArray("PK\x03\x04 cut") << true;
+    }
+    void theEarlyReadEqualsTheEditorsOwn() {
+        QFETCH(QByteArray, properties);
+        QFETCH(bool, savedArrangement);
+        QTemporaryDir early, own;
+        for (const QString& at : {early.path(), own.path()}) {
+            if (!properties.isEmpty()) {
+                QFile bad(QDir(at).filePath("TsrProperties"));
+                QVERIFY(bad.open(QIODevice::WriteOnly));
+                bad.write(properties);
+            }
+            if (savedArrangement)
+                writeArrangements(at, {{"Swapped", swapped()}});
+        }
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(early.path());
+        PropertyStore::beginEarlyLoad();
+        std::optional<PropertyStore::Loaded> a = PropertyStore::takeEarlyLoad();
+        QVERIFY(a);
+        QVERIFY(!PropertyStore::takeEarlyLoad());
+        QDir::setCurrent(own.path());
+        const PropertyStore::Loaded b = PropertyStore::loadBoth();
+        QDir::setCurrent(previous);
+        QVERIFY(a->table == b.table);
+        QCOMPARE(a->arrangements.names(), b.arrangements.names());
+        for (int k = 0; k < b.arrangements.names().size(); ++k)
+            QCOMPARE(a->arrangements.at(k).codons, b.arrangements.at(k).codons);
+        // The lines name each its own folder and the moment of keeping aside.
+        const auto plain = [](QStringList lines, const QString& folder) {
+            static const QRegularExpression moment(QStringLiteral("unreadable-[0-9-]+"));
+            for (QString& line : lines)
+                line.replace(folder, QStringLiteral("F")).replace(moment, QStringLiteral("unreadable-T"));
+            return lines;
+        };
+        QCOMPARE(plain(a->report.keptAside, early.path()), plain(b.report.keptAside, own.path()));
+        QCOMPARE(a->report.keptAside.size(), properties.isEmpty() ? 0 : 1);
+        QCOMPARE(a->report.errors, b.report.errors);
+        // Both folders hold the same files afterwards.
+        QCOMPARE(QDir(early.path()).entryList(QDir::Files).size(),
+                 QDir(own.path()).entryList(QDir::Files).size());
     }
 
     void aDamagedFileAtStartIsKeptAsideAndSaid() {

@@ -22,6 +22,7 @@
 #include "model/OutputFile.h"
 #include "model/PropertyTable.h"
 #include "model/TessaronError.h"
+#include "props/PropertyStore.h"
 #include "props/TfmPropiedades.h"
 #include "view/Canvas.h"
 #include "view/PngWriter.h"
@@ -47,6 +48,9 @@
 namespace Startup {
 
 void createForms() {
+    // The workbooks are read while the main window is built; the properties
+    // editor, made next, takes what was read.
+    PropertyStore::beginEarlyLoad();
     fmTessaron = new TfmTessaron;
     fmPropiedades = new TfmPropiedades;
     // The hidden windows are made when a command first needs them, in the
@@ -576,7 +580,9 @@ int run(int argc, char** argv, const QString& buildVersion) {
     if (!exporting)
         qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
-    QApplication::setWindowIcon(Icons::application());
+    // A run that only writes results shows no window to wear the icon.
+    if (!exporting)
+        QApplication::setWindowIcon(Icons::application());
     QApplication::setApplicationVersion(buildVersion);
     // The desktop finds the launcher, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARON_DESKTOP_ID));
