@@ -1,6 +1,7 @@
 #include "formats/FastaExport.h"
 
 #include "alignment/AlignmentFile.h"
+#include "alignment/Compression.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,11 @@ QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequen
 
 void write(const QString& path, const LineNames& names, const std::vector<QByteArray>& sequences,
            int kind) {
-    AlignmentFile::write(path, fasta(names, sequences, kind));
+    // A name ending .gz, .bz2, .xz or .zst is written packed so, as Save does.
+    const Compression::Kind packed = Compression::fromName(path);
+    const QByteArray text = fasta(names, sequences, kind);
+    AlignmentFile::write(path, packed == Compression::Kind::None ? text
+                                                                 : Compression::pack(text, packed));
 }
 
 void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,

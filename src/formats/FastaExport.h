@@ -20,6 +20,7 @@ QByteArray fasta(const QStringList& names, const std::vector<QByteArray>& sequen
 
 // Writes them to `path` through a temporary file in the same folder, so a
 // failed export leaves an old file as it was; raises "Cannot create file <path>".
+// A name ending .gz, .bz2, .xz or .zst is written packed that way.
 void write(const QString& path, const LineNames& names, const std::vector<QByteArray>& sequences,
            int kind);
 void write(const QString& path, const QStringList& names, const std::vector<QByteArray>& sequences,

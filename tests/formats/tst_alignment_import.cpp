@@ -2,6 +2,7 @@
 #include "formats/FastaExport.h"
 
 #include "alignment/AlignmentParser.h"
+#include "alignment/Compression.h"
 #include "alignment/TextBytes.h"
 #include "alignment/TextLines.h"
 #include "model/TessaronError.h"
@@ -446,20 +447,26 @@ private Q_SLOTS:
         QCOMPARE(importMessage(dir.path()).startsWith(QStringLiteral("Cannot")), true);
     }
 
-    // Import, export as FASTA, import again: the same text.
+    // Import, export as FASTA, import again: the same text. A name that ends
+    // as a packed file does is written packed so.
     void exportThenImportGivesTheSameText_data() {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("ending");
         for (const char* f : {"wrapped.fasta", "clustalw.aln", "strict-interleaved.phy", "comments-quoted.nex",
                               "pfam.sto", "unaligned.fa", "protein.faa", "lowercase-gaps.fna"})
-            QTest::newRow(f) << QString::fromLatin1(f);
+            QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("fa");
+        for (const char* e : {"fa.gz", "fa.bz2", "fa.xz", "fa.zst"})
+            QTest::addRow("protein.faa as .%s", e) << QStringLiteral("protein.faa") << QString::fromLatin1(e);
     }
     void exportThenImportGivesTheSameText() {
         QFETCH(QString, file);
+        QFETCH(QString, ending);
         const ImportedAlignment first = AlignmentImport::importFile(fixtures() + QLatin1Char('/') + file);
         const Parsed p = parseText(first.converted.text);
         QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("exported.fa"));
+        const QString out = dir.filePath(QStringLiteral("exported.") + ending);
         FastaExport::write(out, p.alignment.lineNames, p.alignment.lineSequences.toVector(), p.alignment.alignmentKind);
+        QCOMPARE(Compression::detect(fileBytes(out).left(16)), Compression::fromName(out));
         const ImportedAlignment again =
             AlignmentImport::importFile(out, ImportOptions{p.alignment.alignmentKind, false});
         const auto body = [](const QByteArray& t) { return t.mid(t.indexOf('\n')); };
