@@ -579,6 +579,12 @@ int run(int argc, char** argv, const QString& buildVersion) {
     TessaronApplication app(argc, argv);
     if (!exporting)
         qInstallMessageHandler(previousHandler);
+    // A run that only writes results reads no pictures but the style's own
+    // PNGs, which Qt reads itself: with the platform's plugin loaded, Qt
+    // looks for no more plugins, rather than loading every picture format's
+    // to ask each whether it reads PNG.
+    if (exporting)
+        QCoreApplication::setLibraryPaths({});
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     // A run that only writes results shows no window to wear the icon.
     if (!exporting)
