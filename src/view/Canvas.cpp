@@ -1,8 +1,11 @@
 #include "view/Canvas.h"
 
+#include "alignment/HugePages.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 ModelFont makeModelFont(const QString& family, int pixelHeight, bool bold, bool italic, Rgb color) {
     QFont f(family);
@@ -12,9 +15,32 @@ ModelFont makeModelFont(const QString& family, int pixelHeight, bool bold, bool 
     return {f, color};
 }
 
+namespace {
+
+// The pixels of a picture that fills whole 2 MB pages lie on such pages:
+// they are mapped and cleared 2 MB at a time on the first fill, not 4 KB at
+// a time. Smaller (and absurdly large) pictures are Qt's own.
+QImage newPixels(int width, int height) {
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t stride = size_t(width) * 4;
+    const size_t bytes = stride * size_t(height);
+    if (bytes < Huge || bytes > (size_t(1) << 30))
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t room = (bytes + Huge - 1) / Huge * Huge;
+    void* data = std::aligned_alloc(Huge, room);
+    if (!data)
+        return QImage(width, height, QImage::Format_RGB32);
+    adviseHugePages(static_cast<char*>(data), qsizetype(room));
+    // The pixels are freed with the last picture that shares them.
+    return QImage(static_cast<uchar*>(data), width, height, qsizetype(stride), QImage::Format_RGB32,
+                  [](void* pixels) { std::free(pixels); }, data);
+}
+
+} // namespace
+
 Canvas::Canvas(QSize size)
     : m_width(std::max(0, size.width())), m_height(std::max(0, size.height())),
-      m_image(std::max(1, m_width), std::max(1, m_height), QImage::Format_RGB32) {
+      m_image(newPixels(std::max(1, m_width), std::max(1, m_height))) {
     m_font = makeModelFont(QStringLiteral("Arial"), 13, false, false, 0xff000000u);
     m_image.fill(m_brushColor);
     m_bits = reinterpret_cast<quint32*>(m_image.bits());

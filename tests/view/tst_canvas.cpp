@@ -91,17 +91,26 @@ private Q_SLOTS:
     }
 
     // A picture handed out stays as it was, whatever is drawn afterwards.
+    // Small pictures and those on 2 MB pages (1200 x 800) alike.
     void handedOutPictureIsNotChangedByLaterDrawing_data() {
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("how");
-        QTest::newRow("single pixel") << 0;
-        QTest::newRow("line") << 1;
-        QTest::newRow("rectangle") << 2;
-        QTest::newRow("whole fill") << 3;
-        QTest::newRow("text") << 4;
+        for (const QSize size : {QSize(40, 30), QSize(1200, 800)}) {
+            const auto row = [size](const char* what) -> QTestData& {
+                const QByteArray name = what + QByteArray(", ") + QByteArray::number(size.width()) + " wide";
+                return QTest::newRow(name.constData()) << size;
+            };
+            row("single pixel") << 0;
+            row("line") << 1;
+            row("rectangle") << 2;
+            row("whole fill") << 3;
+            row("text") << 4;
+        }
     }
     void handedOutPictureIsNotChangedByLaterDrawing() {
         QFETCH(int, how);
-        Canvas c(QSize(40, 30));
+        QFETCH(QSize, size);
+        Canvas c(size);
         c.TextOut(0, 0, QStringLiteral("x")); // leaves the text painter open
         const QImage before = c.image();
         const QImage copy = before.copy();
@@ -128,6 +137,32 @@ private Q_SLOTS:
         }
         QVERIFY(c.image() != copy);
         QCOMPARE(before, copy);
+    }
+
+    // A picture on 2 MB pages draws as one of Qt's own, and its pixels
+    // outlive the canvas in the picture handed out.
+    void largePicturesDrawAsSmallOnes() {
+        const auto draw = [](Canvas& c) {
+            c.setPenColor(Red);
+            c.MoveTo(3, 7);
+            TAntialiasedLine().LineTo(c, 1190, 390);
+            c.setBrushColor(Blue);
+            c.FillRect(QRect(100, 50, 40, 30));
+            c.setFont(bigFont(Red));
+            c.TextOut(500, 200, QStringLiteral("UGA"));
+            c.setPixel(1199, 399, Blue);
+        };
+        QImage large;
+        {
+            Canvas big(QSize(1200, 800)); // 3.7 MB
+            draw(big);
+            large = big.image();
+        }
+        Canvas small(QSize(1200, 400)); // 1.8 MB: Qt's own
+        draw(small);
+        QCOMPARE(large.format(), QImage::Format_RGB32);
+        QCOMPARE(large.copy(0, 0, 1200, 400), small.image());
+        QCOMPARE(large.pixel(600, 700), qRgb(255, 255, 255));
     }
 
     // A solid brush fills the text's cell first; a clear one leaves the
