@@ -157,9 +157,10 @@ Case caseOf(std::vector<QByteArray> lines) {
 }
 
 // Lines of letters drawn from a few codons (so columns repeat codons), with
-// lower case, T, gaps and other letters now and then, and lines of several lengths.
-Case generated(quint32 seed, int lines, int letters) {
-    std::mt19937 random(seed);
+// lower case, T, gaps and other letters now and then, and lines of several
+// lengths; the same `draw` gives the same lines.
+Case generated(quint32 draw, int lines, int letters) {
+    std::mt19937 random(draw);
     const QByteArray favourites[] = {"AUG", "GCU", "GCC", "gca", "UUA", "CUG", "UAA", "AGA", "ACU"};
     const char others[] = "ACGUacguT-N";
     std::vector<QByteArray> out;
@@ -260,7 +261,7 @@ private Q_SLOTS:
     // recount: generated alignments and the lysozyme codon alignment, under
     // codes 1 and 2, with the built-in and a moved arrangement, in each frame.
     void numbersAgreeWithARecount_data() {
-        QTest::addColumn<int>("source"); // 0 the fixture, else a seed
+        QTest::addColumn<int>("source"); // 0 the fixture, else the draw of generated lines
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("frame");
         QTest::addColumn<int>("code");
