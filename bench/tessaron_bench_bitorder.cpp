@@ -248,7 +248,6 @@ void measureOrderReport() {
                 (long long)lines.size(), (long long)textMs, (long long)appendMs);
 }
 
-
 } // namespace
 
 int main(int argc, char** argv) {

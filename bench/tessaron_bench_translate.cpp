@@ -236,7 +236,6 @@ BENCHMARK(BM_ReadCodingSequences)
     ->Repetitions(Repetitions)
     ->UseRealTime();
 
-
 } // namespace
 
 int main(int argc, char** argv) {
