@@ -10,6 +10,7 @@
 #include "alignment/ByteText.h"
 #include "alignment/TextBytes.h"
 #include "app/main-window/TfmTessaron.h"
+#include "app/program/EarlyOpen.h"
 #include "app/work-window/DocumentLines.h"
 #include "app/work-window/EditorText.h"
 #include "app/work-window/TfmHyperCubo.h"
@@ -166,6 +167,17 @@ private Q_SLOTS:
                 QVERIFY(w->openFile(path));
                 QVERIFY(w->textBytes);
                 const Parse fromBytes = state();
+                // Read and parsed beforehand on a thread of its own, as a
+                // run that writes results does it, then taken by the window.
+                EarlyOpen::begin(path);
+                std::optional<EarlyOpen::Opened> early = EarlyOpen::take(path);
+                QVERIFY(early && early->parsed);
+                w->openParsed(std::move(early->text), path, std::move(*early->parsed),
+                              std::move(early->errors));
+                QVERIFY(!EarlyOpen::take(path)); // taken once
+                QCOMPARE(w->fileName, path);
+                if (!(state() == fromBytes))
+                    QFAIL(qPrintable(QStringLiteral("the early parse disagrees on: ") + text));
                 fmTessaron->saveWorkWindowAs(w, dir.filePath(QStringLiteral("bytes.txt")));
 
                 w->pcCubo->setCurrentWidget(w->tsAlineacion);
@@ -186,6 +198,37 @@ private Q_SLOTS:
                 QCOMPARE(saved, b.readAll());
                 QCOMPARE(saved, file); // the file had CR LF line ends already
             }
+    }
+
+    // A text with more data errors than the early parse keeps is parsed
+    // again by the window, which tells every one of them.
+    void anEarlyParseWithTooManyErrorsIsLeftToTheWindow() {
+        f = std::make_unique<AppFixture>();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("errors.txt"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Begin CODE\r\nA AUG" + QByteArray(100001, 'x') + "\r\nEnd\r\n");
+        }
+        EarlyOpen::begin(path);
+        std::optional<EarlyOpen::Opened> early = EarlyOpen::take(path);
+        QVERIFY(early && !early->parsed && early->errors.empty());
+        TfmHyperCubo* w = f->window();
+        qsizetype told = 0;
+        TfmHyperCubo::dataErrorSink = [&](const QString&, const QString&) { ++told; };
+        w->showModelTab();
+        w->openBytes(early->text->bytes(), path);
+        const qsizetype fromEarly = told;
+        told = 0;
+        QVERIFY(w->openFile(path));
+        QCOMPARE(fromEarly, told);
+        QVERIFY(told > 100000);
+        // A pipe, or a name that is no file, is not read early.
+        EarlyOpen::begin(dir.filePath(QStringLiteral("gone.txt")));
+        QVERIFY(!EarlyOpen::take(dir.filePath(QStringLiteral("gone.txt"))));
+        EarlyOpen::begin(QStringLiteral("/dev/null"));
+        QVERIFY(!EarlyOpen::take(QStringLiteral("/dev/null")));
     }
 
     // The text in memory goes into a window as Open puts a file there, but

@@ -13,6 +13,7 @@
 #include "app/dialogs/TfmPregunta.h"
 #include "app/main-window/PropertiesEditorLink.h"
 #include "app/main-window/TfmTessaron.h"
+#include "app/program/EarlyOpen.h"
 #include "app/program/ErrorReport.h"
 #include "app/widgets/Icons.h"
 #include "app/work-window/ModelImage.h"
@@ -225,8 +226,15 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
             // "-" is standard input; a FIFO or /dev/stdin is read once, as a pipe.
             if (o.open == QLatin1String("-"))
                 w->openBytes(TextBytes::readStandardInput(QStringLiteral("standard input")), QString());
-            else
-                w->openFile(QFileInfo(o.open).absoluteFilePath(), TextBytes::Sources::AlsoPipes);
+            else if (const QString path = QFileInfo(o.open).absoluteFilePath();
+                     std::optional<EarlyOpen::Opened> early = EarlyOpen::take(path)) {
+                if (early->parsed)
+                    w->openParsed(std::move(early->text), path, std::move(*early->parsed),
+                                  std::move(early->errors));
+                else
+                    w->openBytes(early->text->bytes(), path);
+            } else
+                w->openFile(path, TextBytes::Sources::AlsoPipes);
         } catch (const FileError& e) {
             *error = QStringLiteral("cannot read the alignment file '%1': %2").arg(o.open, e.reason());
             return false;
@@ -615,15 +623,20 @@ int run(int argc, char** argv, const QString& buildVersion) {
     }
     int code = 0;
     try {
-        createForms();
         if (exporting) {
-            code = runHeadless(withFileAsAlignment(o));
+            const CommandLineOptions headless = withFileAsAlignment(o);
+            // The file to open is read while the windows are built.
+            if (!headless.open.isEmpty() && headless.open != QLatin1String("-"))
+                EarlyOpen::begin(QFileInfo(headless.open).absoluteFilePath());
+            createForms();
+            code = runHeadless(headless);
             // Nothing was shown and nothing is left to save: the system takes
             // the windows and the memory back at once, sooner than freeing
             // them one by one would.
             std::fflush(nullptr);
             std::_Exit(code);
         } else {
+            createForms();
             fmTessaron->showAtRememberedPlace();
             PropertiesEditorLink::showStartupNotices(*fmPropiedades);
             if (o.anyWorkspaceOption()) {

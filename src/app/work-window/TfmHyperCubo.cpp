@@ -124,9 +124,13 @@ void TfmHyperCubo::ParseAlignment() {
     profile.clear(); // the counts of the old letters
     profileView = {};
     // A text the program made comes with its parse; any other is read.
-    ParsedAlignment parsed = m_readyParse ? std::move(*m_readyParse)
-                                          : parseText([&messages](const DataError& e) { messages.report(e); });
+    const bool ready = m_readyParse.has_value();
+    ParsedAlignment parsed = ready ? std::move(*m_readyParse)
+                                   : parseText([&messages](const DataError& e) { messages.report(e); });
+    if (ready)
+        for (const DataError& e : m_readyErrors) messages.report(e);
     m_readyParse.reset();
+    m_readyErrors.clear();
     if (!parsed.linesBuilt) {
         alignment.reset();
         enableTranslationControls();
@@ -237,6 +241,7 @@ void TfmHyperCubo::cbVecino1BitClick() { DrawModel(); }
 
 void TfmHyperCubo::reAlineacionUsuarioChange() {
     m_readyParse.reset(); // it was the parse of another text
+    m_readyErrors.clear();
     if (alignment.reportWriting || alignment.parsePending)
         return;
     alignment.parsePending = true;

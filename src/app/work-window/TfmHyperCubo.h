@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AminoCodeModel;
 class ByteText;
@@ -278,6 +279,10 @@ public:
     // The same for a file read already (`path` names it; a text from a pipe
     // is untitled).
     void openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path);
+    // The same for a file read and parsed already, with the data errors its
+    // parse met, told as the window's own parse would tell them.
+    void openParsed(std::unique_ptr<ByteText> text, const QString& path, ParsedAlignment parsed,
+                    std::vector<DataError> errors);
     // The same for bytes in memory, in either encoding (an imported
     // alignment, say): an untitled, unmodified text, parsed as Open parses;
     // or, for a text the program made with its parse, taking that parse.
@@ -445,6 +450,7 @@ private:
     bool m_shown = false;
     // The parse of a text the program made, for the next parse to take.
     std::optional<ParsedAlignment> m_readyParse;
+    std::vector<DataError> m_readyErrors; // what that parse met
     int m_readingFrame = 1; // 1, 2 or 3
     mutable TranslatedTableCache m_codeTable; // table() under a code other than the standard
 };

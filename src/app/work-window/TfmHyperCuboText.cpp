@@ -135,6 +135,19 @@ void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QStri
     pcCuboChange();
 }
 
+void TfmHyperCubo::openParsed(std::unique_ptr<ByteText> text, const QString& path,
+                              ParsedAlignment parsed, std::vector<DataError> errors) {
+    fileName = text->bytes()->fromPipe() ? QString() : path;
+    if (!madeFrom.isEmpty())
+        setMadeFrom(QString(), QString());
+    takeText(std::move(text));
+    m_readyParse = std::move(parsed); // after the reset, which drops an earlier one
+    m_readyErrors = std::move(errors);
+    pcCuboChange();
+    m_readyParse.reset();
+    m_readyErrors.clear();
+}
+
 void TfmHyperCubo::loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment> parsed) {
     showModelTab();
     fileName.clear();
