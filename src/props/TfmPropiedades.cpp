@@ -40,7 +40,7 @@ constexpr int RowHeight = 22;
 
 } // namespace
 
-TfmPropiedades::TfmPropiedades(QWidget* parent)
+TfmPropiedades::TfmPropiedades(QWidget* parent, Grids grids)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_model(new PropertyTableModel(m_table, this)) {
@@ -49,7 +49,20 @@ TfmPropiedades::TfmPropiedades(QWidget* parent)
     setModal(true);
     resize(1000, 700);
     buildControls();
+    if (grids == Grids::AtOnce)
+        buildGrids();
+    // A new table leaves the grids without a current cell.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_gridsBuilt)
+            m_pendingCell = QPoint(-1, -1);
+    });
     FormCreate();
+}
+
+void TfmPropiedades::setVisible(bool visible) {
+    if (visible)
+        buildGrids();
+    QDialog::setVisible(visible);
 }
 
 TfmPropiedades::~TfmPropiedades() = default;
@@ -84,15 +97,32 @@ void TfmPropiedades::buildControls() {
     bar->addStretch(1);
     v->addWidget(pnTablaControl);
 
-    auto* grids = new QHBoxLayout;
-    grids->setSpacing(0);
-    v->addLayout(grids, 1);
+    m_gridRow = new QHBoxLayout;
+    m_gridRow->setSpacing(0);
+    v->addLayout(m_gridRow, 1);
 
+    connect(m_model, &PropertyTableModel::cellEdited, this, [this] { asgPropiedadesSetEditText(); });
+
+    connect(sbAdicionar, &QPushButton::clicked, this, [this] { guarded([this] { sbAdicionarClick(); }); });
+    connect(sbRenombrar, &QPushButton::clicked, this, [this] { guarded([this] { sbRenombrarClick(); }); });
+    connect(sbCopiar, &QPushButton::clicked, this, [this] { guarded([this] { sbCopiarClick(); }); });
+    connect(sbGrabar, &QPushButton::clicked, this, [this] { guarded([this] { sbGrabarClick(); }); });
+    connect(sbGrabarArreglo, &QPushButton::clicked, this, [this] { guarded([this] { sbGrabarArregloClick(); }); });
+    connect(cbArreglos, &QComboBox::activated, this, [this] { guarded([this] { cbArreglosChange(); }); });
+    connect(sbCancelar, &QPushButton::clicked, this, [this] { guarded([this] { sbCancelarClick(); }); });
+    connect(sbTerminar, &QPushButton::clicked, this, [this] { guarded([this] { sbTerminarClick(); }); });
+}
+
+void TfmPropiedades::buildGrids() {
+    if (m_gridsBuilt)
+        return;
+    m_gridsBuilt = true;
+    QHBoxLayout* grids = m_gridRow;
     // The labels stand beside the rows: same row height, same header height,
     // scrolled together, and a foot as high as the table's horizontal bar.
     QFont bold = font();
     bold.setBold(true);
-    sgGrayCode = new QTableWidget(PropertyTable::RowCount - 1, 1, this);
+    sgGrayCode.m_widget = new QTableWidget(PropertyTable::RowCount - 1, 1, this);
     sgGrayCode->setObjectName(QStringLiteral("sgGrayCode"));
     sgGrayCode->setFont(bold);
     sgGrayCode->setHorizontalHeaderLabels({PropertyTable::grayLabel(0)});
@@ -121,7 +151,7 @@ void TfmPropiedades::buildControls() {
     grids->addLayout(labels);
 
     // Codon and Amino 1Letter stay in view when the table scrolls sideways.
-    asgPropiedades = new FrozenColumnsTable(PropertyTableModel::FixedColumns, this);
+    asgPropiedades.m_widget = new FrozenColumnsTable(PropertyTableModel::FixedColumns, this);
     asgPropiedades->setObjectName(QStringLiteral("asgPropiedades"));
     asgPropiedades->setModel(m_model);
     asgPropiedades->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -163,17 +193,13 @@ void TfmPropiedades::buildControls() {
             [this](int, int from, int to) { onSectionMoved(Qt::Vertical, from, to); });
     connect(asgPropiedades->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { followCurrentCell(); });
-    connect(m_model, &PropertyTableModel::cellEdited, this, [this] { asgPropiedadesSetEditText(); });
+    // After the views' own handling of a new table, which sets every width back.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
 
-    connect(sbAdicionar, &QPushButton::clicked, this, [this] { guarded([this] { sbAdicionarClick(); }); });
-    connect(sbRenombrar, &QPushButton::clicked, this, [this] { guarded([this] { sbRenombrarClick(); }); });
-    connect(sbCopiar, &QPushButton::clicked, this, [this] { guarded([this] { sbCopiarClick(); }); });
-    connect(sbGrabar, &QPushButton::clicked, this, [this] { guarded([this] { sbGrabarClick(); }); });
-    connect(sbGrabarArreglo, &QPushButton::clicked, this, [this] { guarded([this] { sbGrabarArregloClick(); }); });
-    connect(cbArreglos, &QComboBox::activated, this, [this] { guarded([this] { cbArreglosChange(); }); });
-    connect(sbCancelar, &QPushButton::clicked, this, [this] { guarded([this] { sbCancelarClick(); }); });
-    connect(sbTerminar, &QPushButton::clicked, this, [this] { guarded([this] { sbTerminarClick(); }); });
+    // The grids start as they would have stood had they been there all along.
+    applyColumnWidths();
+    if (m_pendingCell.x() >= 0)
+        setCurrentCell(m_pendingCell.x(), m_pendingCell.y());
 }
 
 // -------------------------------------------------------------- loading
@@ -201,6 +227,8 @@ QStringList TfmPropiedades::takeNotices() {
 
 // 60, 80, then 100 pixels, or as wide as the heading where it needs more.
 void TfmPropiedades::applyColumnWidths() {
+    if (!m_gridsBuilt)
+        return;
     QHeaderView* header = asgPropiedades->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c)
         asgPropiedades->setColumnWidth(
@@ -263,13 +291,21 @@ void TfmPropiedades::cbArreglosChange() { pickArrangement(cbArreglos->currentInd
 // ------------------------------------------------------------- the grid
 
 QPoint TfmPropiedades::currentCell() const {
+    if (!m_gridsBuilt)
+        return m_pendingCell;
     const QModelIndex i = asgPropiedades->currentIndex();
     return i.isValid() ? QPoint(i.column(), i.row() + 1) : QPoint(-1, -1);
 }
 
 void TfmPropiedades::setCurrentCell(int column, int row) {
     const QModelIndex i = m_model->index(row - 1, column);
-    if (i.isValid() && (m_model->flags(i) & Qt::ItemIsEnabled))
+    const bool settable = i.isValid() && (m_model->flags(i) & Qt::ItemIsEnabled);
+    if (!m_gridsBuilt) {
+        if (settable)
+            m_pendingCell = QPoint(column, row);
+        return;
+    }
+    if (settable)
         asgPropiedades->setCurrentIndex(i);
     followCurrentCell();
 }
@@ -283,7 +319,8 @@ void TfmPropiedades::followCurrentCell() {
 }
 
 bool TfmPropiedades::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == asgPropiedades->viewport() || watched == asgPropiedades->frozenView()->viewport()) &&
+    if (m_gridsBuilt &&
+        (watched == asgPropiedades->viewport() || watched == asgPropiedades->frozenView()->viewport()) &&
         event->type() == QEvent::MouseMove)
         asgPropiedadesMouseMove();
     return QDialog::eventFilter(watched, event);

@@ -5,16 +5,41 @@
 #include "props/FrozenColumnsTable.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <exception>
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QPushButton;
 class QTableView;
 class QTableWidget;
 class QWidget;
 class PropertyTableModel;
+class TfmPropiedades;
+
+// One of the editor's two grids. Both are built together the first time
+// either is asked for or the editor is shown, so a run that never opens the
+// editor does not build them; until then the editor keeps the cell they
+// will start on.
+template <class T> class EditorGrid {
+public:
+    explicit EditorGrid(TfmPropiedades* editor) : m_editor(editor) {}
+    EditorGrid(const EditorGrid&) = delete;
+    EditorGrid& operator=(const EditorGrid&) = delete;
+
+    // The grid, built now if need be.
+    T* get() const;
+    T* operator->() const { return get(); }
+    operator T*() const { return get(); }
+    explicit operator bool() const = delete;
+
+private:
+    friend class TfmPropiedades;
+    TfmPropiedades* m_editor;
+    T* m_widget = nullptr;
+};
 
 // The properties editor. It owns, for the whole run, the one property table
 // and the list of Gray-code arrangements (`cbArreglos`); every window reads
@@ -22,7 +47,9 @@ class PropertyTableModel;
 class TfmPropiedades : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmPropiedades(QWidget* parent = nullptr);
+    // When the grids are built: on first use, or with the rest of the window.
+    enum class Grids { OnFirstUse, AtOnce };
+    explicit TfmPropiedades(QWidget* parent = nullptr, Grids grids = Grids::OnFirstUse);
     ~TfmPropiedades() override;
 
     // Results of the modal window.
@@ -52,8 +79,11 @@ public:
     // Enabled while there are unsaved changes.
     QPushButton* sbCancelar = nullptr;
     QPushButton* sbTerminar = nullptr;
-    QTableWidget* sgGrayCode = nullptr;
-    FrozenColumnsTable* asgPropiedades = nullptr;
+    EditorGrid<QTableWidget> sgGrayCode{this};
+    EditorGrid<FrozenColumnsTable> asgPropiedades{this};
+    // Builds the grids now, unless they are built already.
+    void buildGrids();
+    bool gridsBuilt() const { return m_gridsBuilt; }
     PropertyTableModel* model() const { return m_model; }
 
     bool hasUnsavedChanges() const;
@@ -97,6 +127,8 @@ public:
 
     // The title-bar close box.
     void reject() override;
+    // The grids are built before the editor is first shown.
+    void setVisible(bool visible) override;
 
 protected:
     // Escape does not close the editor: pressed once more after leaving a
@@ -125,7 +157,17 @@ private:
     bool m_tableEdited = false;
     bool m_restoringSections = false;
     QWidget* m_grayFoot = nullptr;
+    // Where the grids go, and, until they are built, the cell they start on.
+    QHBoxLayout* m_gridRow = nullptr;
+    bool m_gridsBuilt = false;
+    QPoint m_pendingCell{-1, -1};
     QStringList m_notices;
 };
+
+template <class T> T* EditorGrid<T>::get() const {
+    if (!m_widget)
+        m_editor->buildGrids();
+    return m_widget;
+}
 
 extern TfmPropiedades* fmPropiedades;

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void startUpState() {
         QVERIFY(fmPropiedades);
         QVERIFY(!fmPropiedades->isVisible());
+        QVERIFY(!fmPropiedades->gridsBuilt()); // until it is shown or asked for them
         // The other hidden windows wait for a command that needs them.
         QVERIFY(!fmPregunta.exists());
         QVERIFY(!fmColoresCubo.exists());

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -616,6 +617,101 @@ private Q_SLOTS:
         for (int c = 2; c < model()->columnCount(); ++c) QVERIFY(frozen->isColumnHidden(c));
         QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1));
         fmPropiedades->hide();
+    }
+
+    // The grids are built when first needed: made after the steps of a row,
+    // they stand as the grids made with the editor stand after the same
+    // steps, and look the same once shown; both then follow alike.
+    void theGridsMadeLateEqualThoseMadeAtOnce_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("arrangement") << QStringList{"arrangement"};
+        QTest::newRow("cell") << QStringList{"cell"};
+        QTest::newRow("no such cell") << QStringList{"cell", "outside"};
+        QTest::newRow("edit") << QStringList{"edit"};
+        QTest::newRow("read again") << QStringList{"cell", "read"};
+        QTest::newRow("arrangement, cell, read again")
+            << QStringList{"arrangement", "cell", "read", "arrangement"};
+    }
+    void theGridsMadeLateEqualThoseMadeAtOnce() {
+        QFETCH(QStringList, steps);
+        writeArrangements(folder(), {{"Reversed", reversed()}});
+        start();
+        QVERIFY(!fmPropiedades->gridsBuilt()); // the start builds none
+        TfmPropiedades early(nullptr, TfmPropiedades::Grids::AtOnce);
+        TfmPropiedades late;
+        QVERIFY(early.gridsBuilt());
+        for (TfmPropiedades* e : {&early, &late}) {
+            for (const QString& step : steps) {
+                if (step == "arrangement")
+                    e->pickArrangement(1 - e->cbArreglos->currentIndex());
+                else if (step == "cell")
+                    e->setCurrentCell(5, 40);
+                else if (step == "outside")
+                    e->setCurrentCell(3, 99);
+                else if (step == "edit")
+                    QVERIFY(e->model()->setData(e->model()->index(6, 7), QStringLiteral("12.5")));
+                else if (step == "read")
+                    QVERIFY(e->LoadTables().isEmpty());
+            }
+        }
+        QVERIFY(!late.gridsBuilt());
+        QCOMPARE(late.currentCell(), early.currentCell());
+        QCOMPARE(late.hasUnsavedChanges(), early.hasUnsavedChanges());
+        const auto state = [](TfmPropiedades& e) {
+            FrozenColumnsTable* table = e.asgPropiedades;
+            QTableWidget* labels = e.sgGrayCode;
+            QStringList out;
+            out << QStringLiteral("cell %1,%2").arg(e.currentCell().x()).arg(e.currentCell().y());
+            for (int c = 0; c < e.model()->columnCount(); ++c)
+                out << QStringLiteral("column %1: %2 %3 %4")
+                           .arg(c)
+                           .arg(table->columnWidth(c))
+                           .arg(table->frozenView()->columnWidth(c))
+                           .arg(table->frozenView()->isColumnHidden(c));
+            for (const QModelIndex& i : table->selectionModel()->selectedIndexes())
+                out << QStringLiteral("selected %1,%2").arg(i.column()).arg(i.row());
+            for (const QModelIndex& i : labels->selectionModel()->selectedRows())
+                out << QStringLiteral("label selected %1").arg(i.row());
+            out << QStringLiteral("label current %1").arg(labels->currentRow());
+            out << QStringLiteral("headers %1 %2 %3")
+                       .arg(table->horizontalHeader()->height())
+                       .arg(labels->horizontalHeader()->height())
+                       .arg(table->frozenView()->horizontalHeader()->height());
+            out << QStringLiteral("rows %1 %2").arg(table->rowHeight(0)).arg(labels->rowHeight(63));
+            out << QStringLiteral("scroll %1 %2")
+                       .arg(table->verticalScrollBar()->value())
+                       .arg(table->horizontalScrollBar()->value());
+            return out;
+        };
+        const QStringList before = state(early);
+        QVERIFY(!late.gridsBuilt());
+        QCOMPARE(state(late), before); // asking builds them
+        QVERIFY(late.gridsBuilt());
+
+        // Shown, a fresh one and one made with its grids look the same.
+        TfmPropiedades shownEarly(nullptr, TfmPropiedades::Grids::AtOnce);
+        TfmPropiedades shownLate;
+        std::vector<QImage> looks;
+        for (TfmPropiedades* e : {&shownEarly, &shownLate}) {
+            e->setModal(false);
+            e->resize(700, 400);
+            e->show();
+            e->layout()->activate();
+            QVERIFY(e->gridsBuilt());
+            looks.push_back(e->grab().toImage());
+        }
+        QCOMPARE(looks[1], looks[0]);
+        QCOMPARE(state(shownLate), state(shownEarly));
+        // And both follow alike afterwards.
+        for (TfmPropiedades* e : {&early, &late, &shownEarly, &shownLate}) {
+            e->setCurrentCell(8, 50);
+            e->asgPropiedades->verticalHeader()->moveSection(0, 2);
+            QVERIFY(e->LoadTables().isEmpty());
+        }
+        QCOMPARE(state(late), state(early));
+        QCOMPARE(state(shownLate), state(shownEarly));
+        for (TfmPropiedades* e : {&shownEarly, &shownLate}) e->hide();
     }
 
     // The start reads the workbooks on a thread while the main window is
