@@ -3,7 +3,8 @@
 //   --mode open    the File/Open command, its file dialog answered with the
 //                  file, until the event loop has drawn the first picture;
 //   --mode editor  the same, then the "Alignment Data" tab brought forward
-//                  until the editor shows the text (timed on its own);
+//                  until the text shows there (timed on its own): in the view
+//                  of the file's bytes, or in the editor once it holds the text;
 //   --mode import  the File/Import command on the same alignment written as
 //                  FASTA (lines of 60, T for U), its choices left as they are.
 // Run with QT_QPA_PLATFORM=offscreen.
@@ -16,6 +17,7 @@
 #include "app/main-window/TfmTessaron.h"
 #include "app/program/Startup.h"
 #include "app/program/UserSeam.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/TfmHyperCubo.h"
 
 #include <QApplication>
@@ -89,9 +91,9 @@ private:
 // the event loop paint the editor.
 void showText(TfmHyperCubo* w, const Stages& stages) {
     w->pcCubo->setCurrentWidget(w->tsAlineacion);
-    stages.mark("filling the editor");
+    stages.mark("showing the text");
     QCoreApplication::processEvents();
-    stages.mark("painting the editor");
+    stages.mark("painting the text");
 }
 
 } // namespace
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
     const bool loaded =
         w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters &&
         (a.mode != QLatin1String("editor") ||
-         w->reAlineacionUsuario->document()->blockCount() >= a.lines + 2);
+         (w->textView->hasText() ? w->textView->lineCount()
+                                 : w->reAlineacionUsuario->document()->blockCount()) >= a.lines + 2);
     // Megabytes of 10^6 bytes, as the file sizes are given.
     // peak_mb is the load's rise over the started program; process_peak_mb
     // the whole process's peak, as other programs' peaks are measured.

@@ -189,6 +189,12 @@ qint64 ByteText::longestLine() const {
     return longest;
 }
 
+QString ByteText::editorLine(QByteArrayView bytes, TextEncoding encoding) {
+    QString line;
+    decodeInto(bytes, encoding, line);
+    return line;
+}
+
 bool ByteText::decodeForEditor(qsizetype pieceSize, const std::function<void(const QString&)>& take,
                                const ProgressStep& progress) const {
     const QByteArrayView text = m_bytes->text();

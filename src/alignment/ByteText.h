@@ -44,6 +44,14 @@ public:
     bool decodeForEditor(qsizetype pieceSize, const std::function<void(const QString&)>& take,
                          const ProgressStep& progress = {}) const;
 
+    // The appended lines (UTF-8, each ending CR LF), and whether a line break
+    // stands between the file's last line and them.
+    const QByteArray& tailBytes() const { return m_tail; }
+    bool breakBeforeTail() const { return m_breakBeforeTail; }
+    // One line's bytes (in `encoding`, UTF-8 for the appended lines) as the
+    // editor holds them; the same characters decodeForEditor gives.
+    static QString editorLine(QByteArrayView bytes, TextEncoding encoding);
+
     // Writes the text as Save does: every line end CR LF, everything else
     // byte for byte in the text's own encoding, or all of it in UTF-8 when an
     // appended line holds a character Windows-1252 has not. `write` gets the

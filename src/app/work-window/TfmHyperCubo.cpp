@@ -3,6 +3,7 @@
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
 #include "app/dialogs/TfmColoresCubo.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/DataErrorMessages.h"
 #include "app/work-window/EditorText.h"
 #include "app/work-window/ModelImage.h"
@@ -106,10 +107,11 @@ void TfmHyperCubo::CreateModelImage() {
 
 void TfmHyperCubo::pcCuboChange() {
     if (pcCubo->currentWidget() == tsAlineacion) {
-        if (ensureEditorText())
+        // A text still in bytes is shown by the view until it is changed.
+        if (showTextView())
+            textView->setFocus();
+        else if (!textBytes)
             reAlineacionUsuario->setFocus();
-        else if (lbTextNotice->isHidden())
-            pcCubo->setCurrentWidget(tsCubo); // the filling was cancelled
         return;
     }
     if (alignment.parsePending) {
@@ -314,9 +316,10 @@ void TfmHyperCubo::appendReportLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
     alignment.reportWriting = true;
-    if (textBytes)
+    if (textBytes) {
         textBytes->appendLines(lines);
-    else
+        textView->textGrew(*textBytes);
+    } else
         EditorText::appendLines(*reAlineacionUsuario->document(), lines);
     alignment.reportWriting = false;
 }

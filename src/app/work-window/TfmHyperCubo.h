@@ -20,6 +20,7 @@
 
 class AminoCodeModel;
 class ByteText;
+class ByteTextView;
 struct CodingSequences;
 struct ThreadedAlignment;
 struct TranslatedAlignment;
@@ -41,6 +42,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QScrollBar;
+class QStackedWidget;
 class QTableView;
 class QTabWidget;
 class QTimer;
@@ -261,6 +263,10 @@ public:
     // was opened from, held here, and the editor is empty.
     std::unique_ptr<ByteText> textBytes;
     QLabel* lbTextNotice = nullptr; // on the text page: why the editor cannot show the text
+    // On the text page while the text is bytes: the bytes shown as the editor
+    // would show them. The first change hands the text to the editor.
+    ByteTextView* textView = nullptr;
+    QStackedWidget* textPages = nullptr; // the editor, the view and the notice, one shown
 
     // Makes sure the editor holds the window's text before a command works on
     // the document (a wait cursor, and progress for a large text); false when
@@ -444,6 +450,13 @@ private:
     ParsedAlignment parseText(const std::function<void(const DataError&)>& onError);
     void takeText(std::unique_ptr<ByteText> text);
     void showTextNotice(const QString& notice);
+    // Shows on the text page the notice, the view of the bytes or the editor.
+    void showTextPage();
+    // Whether the editor can hold the text; shows the notice why not.
+    bool textFitsEditor();
+    // Has the view show the bytes when it does not yet; false when the text
+    // is the editor's, or too large for it.
+    bool showTextView();
     void tell(const QString& title, const QString& message);
 
     QWidget* m_content = nullptr;

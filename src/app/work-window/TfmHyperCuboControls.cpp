@@ -8,6 +8,7 @@
 #include "app/widgets/FlowLayout.h"
 #include "app/widgets/LineSelector.h"
 #include "app/work-window/LengthValidator.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/ModelImage.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,14 +120,26 @@ QWidget* TfmHyperCubo::buildTextPage() {
     reAlineacionUsuario->setFont(mono);
     connect(reAlineacionUsuario, &QPlainTextEdit::textChanged, this,
             [this] { reAlineacionUsuarioChange(); });
+    textView = new ByteTextView(page);
+    textView->setObjectName(QStringLiteral("textView"));
+    textView->setFont(mono);
+    textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textView->setHandOver([this]() -> QPlainTextEdit* {
+        return ensureEditorText() ? reAlineacionUsuario : nullptr;
+    });
     lbTextNotice = new QLabel(page);
     lbTextNotice->setObjectName(QStringLiteral("lbTextNotice"));
     lbTextNotice->setAlignment(Qt::AlignCenter);
     lbTextNotice->setWordWrap(true);
-    lbTextNotice->hide();
+    textPages = new QStackedWidget(page);
+    textPages->setObjectName(QStringLiteral("textPages"));
+    textPages->addWidget(reAlineacionUsuario);
+    textPages->addWidget(textView);
+    textPages->addWidget(lbTextNotice);
+    textPages->setCurrentWidget(reAlineacionUsuario);
     v->addWidget(pnBotones);
-    v->addWidget(reAlineacionUsuario, 1);
-    v->addWidget(lbTextNotice, 1);
+    v->addWidget(textPages, 1);
     return page;
 }
 

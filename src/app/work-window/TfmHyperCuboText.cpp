@@ -9,6 +9,7 @@
 #include "alignment/TextBytes.h"
 #include "app/dialogs/TfmPregunta.h"
 #include "app/program/UserSeam.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/DocumentLines.h"
 #include "app/work-window/EditorText.h"
 #include "model/OutputFile.h"
@@ -21,8 +22,11 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 
 std::function<void(const QString&, const QString&)> TfmHyperCubo::messageSink;
@@ -70,8 +74,15 @@ ParsedAlignment TfmHyperCubo::parseText(const std::function<void(const DataError
 
 void TfmHyperCubo::showTextNotice(const QString& notice) {
     lbTextNotice->setText(notice);
-    lbTextNotice->setVisible(!notice.isEmpty());
-    reAlineacionUsuario->setVisible(notice.isEmpty());
+    showTextPage();
+}
+
+void TfmHyperCubo::showTextPage() {
+    QWidget* shown = !lbTextNotice->text().isEmpty()          ? static_cast<QWidget*>(lbTextNotice)
+                     : textBytes && textView->hasText()        ? static_cast<QWidget*>(textView)
+                                                               : static_cast<QWidget*>(reAlineacionUsuario);
+    if (textPages->currentWidget() != shown)
+        textPages->setCurrentWidget(shown);
 }
 
 void TfmHyperCubo::tell(const QString& title, const QString& message) {
@@ -106,6 +117,7 @@ QTextDocument* emptyDocument(QObject* parent) {
 void TfmHyperCubo::takeText(std::unique_ptr<ByteText> text) {
     swapDocument(reAlineacionUsuario, emptyDocument(reAlineacionUsuario));
     textBytes = std::move(text);
+    textView->clear();
     fileEncoding = textBytes->encoding();
     showTextNotice(QString());
     // A new text is a text change: the reset, once per parse cycle.
@@ -159,9 +171,7 @@ void TfmHyperCubo::loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment
     m_readyParse.reset();
 }
 
-bool TfmHyperCubo::ensureEditorText() {
-    if (!textBytes)
-        return true;
+bool TfmHyperCubo::textFitsEditor() {
     const qint64 limit = EditorText::characterLimit();
     const qint64 bytes = textBytes->bytes()->all().size();
     // A byte never gives more than one character, so most texts need no count.
@@ -187,6 +197,30 @@ bool TfmHyperCubo::ensureEditorText() {
                 .arg(locale.toString(longest), locale.toString(EditorText::lineLimit())));
         return false;
     }
+    return true;
+}
+
+bool TfmHyperCubo::showTextView() {
+    if (!textBytes)
+        return false;
+    if (textView->hasText())
+        return true;
+    if (!textFitsEditor())
+        return false;
+    // Laid out as the editor lays out its document.
+    const QTextDocument* d = reAlineacionUsuario->document();
+    textView->setLayoutOptions(d->defaultTextOption(), d->documentMargin());
+    textView->setGeometry(reAlineacionUsuario->geometry());
+    textView->setText(*textBytes);
+    showTextNotice(QString());
+    return true;
+}
+
+bool TfmHyperCubo::ensureEditorText() {
+    if (!textBytes)
+        return true;
+    if (!textFitsEditor())
+        return false;
     QTextDocument* document = nullptr;
     {
         const std::unique_ptr<ProgressReport> progress =
@@ -196,12 +230,43 @@ bool TfmHyperCubo::ensureEditorText() {
     }
     if (!document)
         return false; // cancelled: the text stays as it is
+    // What the view showed, the editor shows: the caret, the selection and
+    // the scrolling go over with the text.
+    const bool fromView = textView->hasText();
+    const ByteTextView::Place anchor = textView->anchor(), caret = textView->caret();
+    const int top = textView->topLine(), left = textView->horizontalOffset();
+    const bool focused = textView->hasFocus();
     swapDocument(reAlineacionUsuario, document);
-    reAlineacionUsuario->moveCursor(QTextCursor::Start);
+    if (fromView)
+        reAlineacionUsuario->setGeometry(textView->geometry());
     // The sequences of a parse may still point into the bytes; they keep them
     // until the next parse.
     textBytes.reset();
+    textView->clear();
     showTextNotice(QString());
+    if (!fromView) {
+        reAlineacionUsuario->moveCursor(QTextCursor::Start);
+        return true;
+    }
+    const auto at = [document](ByteTextView::Place p) {
+        const QTextBlock b = document->findBlockByNumber(int(p.line));
+        return b.position() + int(std::min<qsizetype>(p.column, b.length() - 1));
+    };
+    QTextCursor c(document);
+    c.setPosition(at(anchor));
+    c.setPosition(at(caret), QTextCursor::KeepAnchor);
+    if (focused)
+        reAlineacionUsuario->setFocus();
+    reAlineacionUsuario->setTextCursor(c);
+    // The lines in view are laid out first, so the editor knows how far it
+    // scrolls sideways.
+    auto* layout = document->documentLayout();
+    QTextBlock b = document->findBlockByNumber(top);
+    const int lines = reAlineacionUsuario->verticalScrollBar()->pageStep() + 2;
+    for (int i = 0; b.isValid() && i < lines; ++i, b = b.next())
+        layout->blockBoundingRect(b);
+    reAlineacionUsuario->verticalScrollBar()->setValue(top);
+    reAlineacionUsuario->horizontalScrollBar()->setValue(left);
     return true;
 }
 

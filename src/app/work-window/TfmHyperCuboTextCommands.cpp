@@ -11,6 +11,7 @@
 #include "app/program/WaitCursor.h"
 #include "app/widgets/Icons.h"
 #include "app/widgets/WindowPlacement.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/EditorText.h"
 #include "app/work-window/DocumentSearchLines.h"
 #include "app/work-window/TfmHyperCubo.h"
@@ -60,7 +61,11 @@ void TfmHyperCubo::sbCutClick() {
 }
 
 void TfmHyperCubo::sbCopyClick() {
-    if (ensureEditorText()) reAlineacionUsuario->copy();
+    // Copying changes nothing: the view does it while it shows the text.
+    if (showTextView())
+        textView->copy();
+    else if (ensureEditorText())
+        reAlineacionUsuario->copy();
 }
 
 void TfmHyperCubo::sbPasteClick() {
@@ -75,7 +80,10 @@ void TfmHyperCubo::sbClearClick() {
 }
 
 void TfmHyperCubo::sbSelAllClick() {
-    if (ensureEditorText()) reAlineacionUsuario->selectAll();
+    if (showTextView())
+        textView->selectAll();
+    else if (ensureEditorText())
+        reAlineacionUsuario->selectAll();
 }
 
 void TfmHyperCubo::sbUndoClick() {
