@@ -3,6 +3,7 @@
 
 #include "alignment/AlignmentFile.h"
 #include "app/main-window/TfmTessaron.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/TfmHyperCubo.h"
 #include "view/Canvas.h"
 
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 
@@ -140,8 +142,11 @@ private Q_SLOTS:
         fmTessaron->Open1Click();
         TfmHyperCubo* w = f->window();
         w->pcCubo->setCurrentWidget(w->tsAlineacion);
-        w->reAlineacionUsuario->moveCursor(QTextCursor::End);
-        w->reAlineacionUsuario->insertPlainText(QStringLiteral("\u03b1"));
+        // Typed at the end of the text the tab shows.
+        QTest::keyClick(w->textView, Qt::Key_End, Qt::ControlModifier);
+        QKeyEvent alpha(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u03b1"));
+        QApplication::sendEvent(w->textView, &alpha);
+        QVERIFY(!w->textBytes);
         QVERIFY(fmTessaron->Save1Click());
         QCOMPARE(readBytes(file), QByteArray("caf\xc3\xa9\r\n\xce\xb1"));
         // Other programs may still read the file as Windows-1252: the person is told, once.

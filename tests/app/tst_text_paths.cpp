@@ -8,9 +8,11 @@
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
+#include "alignment/ByteTextLines.h"
 #include "alignment/TextBytes.h"
 #include "app/main-window/TfmTessaron.h"
 #include "app/program/EarlyOpen.h"
+#include "app/work-window/ByteTextView.h"
 #include "app/work-window/DocumentLines.h"
 #include "app/work-window/EditorText.h"
 #include "app/work-window/TfmHyperCubo.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +71,20 @@ QStringList bytesLines(const ByteText& t) {
     return out;
 }
 
+// The document's lines as it holds them, and those the view of the bytes shows.
+QStringList heldLines(const QTextDocument& d) {
+    QStringList out;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) out << b.text();
+    return out;
+}
+
+QStringList viewLines(const ByteText& t) {
+    const ByteTextLines lines(t);
+    QStringList out;
+    for (qsizetype i = 0; i < lines.count(); ++i) out << lines.line(i);
+    return out;
+}
+
 QByteArray savedFromDocument(const QTextDocument& d, TextEncoding encoding) {
     QByteArray out;
     EditorText::save(d, encoding, [&](QByteArrayView b) {
@@ -84,6 +101,9 @@ const QList<TextEncoding> Encodings = {TextEncoding::Utf8, TextEncoding::Utf8Wit
 
 void addTexts(int madeUp) {
     QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << QString();
+    QTest::addRow("one line without a break") << QStringLiteral("Begin CODE");
+    QTest::addRow("breaks only") << QStringLiteral("\n\n");
     const QStringList texts = AlignmentTexts::parserTexts();
     for (int i = 0; i < texts.size(); ++i) QTest::addRow("parser text %d", i) << texts[i];
     for (int s = 1; s <= madeUp; ++s)
@@ -118,6 +138,7 @@ private Q_SLOTS:
                 std::unique_ptr<QTextDocument> document(EditorText::fill(bytes, nullptr));
                 QVERIFY(document);
                 QCOMPARE(documentLines(*document), bytesLines(bytes));
+                QCOMPARE(viewLines(bytes), heldLines(*document));
                 DocumentLines fromDocument(*document);
                 ByteLines fromBytes = bytes.lines();
                 QCOMPARE(parse(fromDocument), parse(fromBytes));
@@ -129,6 +150,7 @@ private Q_SLOTS:
                 bytes.appendLines(report);
                 EditorText::appendLines(*document, report);
                 QCOMPARE(documentLines(*document), bytesLines(bytes));
+                QCOMPARE(viewLines(bytes), heldLines(*document));
                 QCOMPARE(savedFromDocument(*document, bytes.encoding()), bytes.savedBytes());
             }
     }
@@ -181,6 +203,7 @@ private Q_SLOTS:
                 fmTessaron->saveWorkWindowAs(w, dir.filePath(QStringLiteral("bytes.txt")));
 
                 w->pcCubo->setCurrentWidget(w->tsAlineacion);
+                QVERIFY(w->ensureEditorText());
                 QVERIFY(!w->textBytes);
                 QVERIFY(!w->isTextModified());
                 w->reAlineacionUsuario->moveCursor(QTextCursor::End);
@@ -306,7 +329,8 @@ private Q_SLOTS:
     }
 
     // Cancelling an Open leaves the window as it was; cancelling the filling
-    // of the editor keeps the text as it is and the Model tab in front.
+    // of the editor at the first change keeps the text as it is, shown as it
+    // was, and the change is not made.
     void cancellingLeavesTheWindowAsItWas() {
         f = std::make_unique<AppFixture>();
         QTemporaryDir dir;
@@ -332,11 +356,16 @@ private Q_SLOTS:
         f->seam.fileAnswers = {path};
         fmTessaron->Open1Click();
         QCOMPARE(w->alignment.lineNames(), QStringList({"A"}));
-        f->seam.cancelNextProgress = true;
         w->pcCubo->setCurrentWidget(w->tsAlineacion);
+        QCOMPARE(f->seam.progressLabels.back(), QStringLiteral("Opening a.txt ..."));
+        QCOMPARE(w->textPages->currentWidget(), w->textView);
+        f->seam.cancelNextProgress = true;
+        QTest::keyClick(w->textView, Qt::Key_X);
         QCOMPARE(f->seam.progressLabels.back(), QStringLiteral("Loading the text into the editor ..."));
-        QCOMPARE(w->pcCubo->currentWidget(), w->tsCubo);
+        QCOMPARE(w->pcCubo->currentWidget(), w->tsAlineacion);
+        QCOMPARE(w->textPages->currentWidget(), w->textView);
         QVERIFY(w->textBytes);
+        QCOMPARE(w->textView->lineText(1), QStringLiteral("A AUGGCU"));
         QCOMPARE(w->alignment.lineNames(), QStringList({"A"}));
         QCOMPARE(AppFixture::text(w), QStringLiteral("Begin CODE\nA AUGGCU\nEnd\n"));
     }

@@ -40,6 +40,7 @@ void AppFixture::idle() {
 
 void AppFixture::setText(TfmHyperCubo* w, const QString& text) {
     w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    w->ensureEditorText(); // typing hands a text still in bytes to the editor
     w->reAlineacionUsuario->selectAll();
     w->reAlineacionUsuario->insertPlainText(text);
 }
@@ -52,6 +53,8 @@ void AppFixture::showModel(TfmHyperCubo* w) {
 
 QString AppFixture::text(TfmHyperCubo* w) {
     w->pcCubo->setCurrentWidget(w->tsAlineacion);
+    // The view of a text in bytes shows the lines the editor then holds.
+    w->ensureEditorText();
     return w->reAlineacionUsuario->toPlainText();
 }
 

@@ -40,6 +40,7 @@ public:
     // Both: the text, then the Model tab.
     static void loadAlignment(TfmHyperCubo* w, const QString& text);
     // The window's text as the person sees it on the Alignment Data tab
-    // (the tab is brought forward; lines end in LF).
+    // (the tab is brought forward and the editor given the text; lines end
+    // in LF).
     static QString text(TfmHyperCubo* w);
 };

@@ -448,9 +448,13 @@ void ByteTextView::moveCaret(Place to, bool keepAnchor) {
 }
 
 void ByteTextView::setSelection(Place anchor, Place caret) {
-    const Place end = endOfText();
-    m_anchor = std::min(anchor, end);
-    m_caret = std::min(caret, end);
+    const auto within = [this](Place p) {
+        p.line = std::clamp<qsizetype>(p.line, 0, m_lines.count() - 1);
+        p.column = std::clamp<qsizetype>(p.column, 0, m_lines.line(p.line).size());
+        return p;
+    };
+    m_anchor = within(anchor);
+    m_caret = within(caret);
     m_goalX = -1;
     viewport()->update();
 }

@@ -252,21 +252,25 @@ bool TfmHyperCubo::ensureEditorText() {
         const QTextBlock b = document->findBlockByNumber(int(p.line));
         return b.position() + int(std::min<qsizetype>(p.column, b.length() - 1));
     };
+    if (focused)
+        reAlineacionUsuario->setFocus();
+    // The lines in view are laid out first, so the editor knows how far it
+    // scrolls sideways; scrolled there before the caret goes over, the
+    // editor needs to scroll no further to show it.
+    QScrollBar* down = reAlineacionUsuario->verticalScrollBar();
+    QScrollBar* across = reAlineacionUsuario->horizontalScrollBar();
+    auto* layout = document->documentLayout();
+    QTextBlock b = document->findBlockByNumber(top);
+    for (int i = 0; b.isValid() && i < down->pageStep() + 2; ++i, b = b.next())
+        layout->blockBoundingRect(b);
+    down->setValue(top);
+    across->setValue(left);
     QTextCursor c(document);
     c.setPosition(at(anchor));
     c.setPosition(at(caret), QTextCursor::KeepAnchor);
-    if (focused)
-        reAlineacionUsuario->setFocus();
     reAlineacionUsuario->setTextCursor(c);
-    // The lines in view are laid out first, so the editor knows how far it
-    // scrolls sideways.
-    auto* layout = document->documentLayout();
-    QTextBlock b = document->findBlockByNumber(top);
-    const int lines = reAlineacionUsuario->verticalScrollBar()->pageStep() + 2;
-    for (int i = 0; b.isValid() && i < lines; ++i, b = b.next())
-        layout->blockBoundingRect(b);
-    reAlineacionUsuario->verticalScrollBar()->setValue(top);
-    reAlineacionUsuario->horizontalScrollBar()->setValue(left);
+    down->setValue(top);
+    across->setValue(left);
     return true;
 }
 
