@@ -58,3 +58,28 @@ void runInParts(const std::vector<qsizetype>& weights,
     for (const Part& p : parts)
         if (p.failure) std::rethrow_exception(p.failure);
 }
+
+void runAll(std::vector<std::function<void()>>& tasks) {
+    if (tasks.empty()) return;
+    std::vector<std::exception_ptr> failures(tasks.size());
+    const auto guarded = [&](size_t i) {
+        try {
+            tasks[i]();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(tasks.size() - 1);
+    for (size_t i = 0; i + 1 < tasks.size(); ++i) {
+        try {
+            threads.emplace_back(guarded, i);
+        } catch (const std::system_error&) {
+            guarded(i); // no thread to be had: the task runs here
+        }
+    }
+    guarded(tasks.size() - 1);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
+}

@@ -12,3 +12,9 @@
 // (each stretch goes through its lines in order and stops at a failure).
 void runInParts(const std::vector<qsizetype>& weights,
                 const std::function<void(int first, int end)>& work);
+
+// Runs the tasks at once, the last on the calling thread and each other on
+// a thread of its own (or on the calling thread when no thread is to be
+// had); once all have ended it raises the failure of the first task, in
+// their order, that failed.
+void runAll(std::vector<std::function<void()>>& tasks);

@@ -66,6 +66,10 @@ public:
     // the memory of the whole pages within [from, to) of all() back to the
     // system as the reader goes past them. They read as zeros from then on.
     void giveBack(qsizetype from, qsizetype to);
+    // For the one holder of bytes read into a block of their own (a file's),
+    // who rewrites them as it reads them, front to back: all(), writable.
+    // Null for bytes handed over in memory, which may be shared.
+    char* writableAll() { return m_block ? const_cast<char*>(m_all.data()) : nullptr; }
 
 private:
     TextBytes() = default;

@@ -166,31 +166,60 @@ void AlignmentConverter::write(QByteArrayView bytes) {
 }
 
 void AlignmentConverter::writeName(QByteArrayView name) {
+    reserve(nameRoom(name));
+    m_used += writeName(name, m_given, m_data + m_used);
+}
+
+qsizetype AlignmentConverter::writeName(QByteArrayView name, qint64 number, char* out) {
     if (name.isEmpty()) {
-        write(QByteArray("seq" + QByteArray::number(m_given)));
-        return;
+        const QByteArray n = "seq" + QByteArray::number(number);
+        std::memcpy(out, n.constData(), size_t(n.size()));
+        return n.size();
     }
     const bool utf8 = name.isValidUtf8();
-    reserve(name.size() * 3);
+    char* const begin = out;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (c <= 32 || c == 127) {
-            m_data[m_used++] = '_'; // a name ends at the first blank
+            *out++ = '_'; // a name ends at the first blank
         } else if (c < 128) {
-            m_data[m_used++] = char(c);
+            *out++ = char(c);
         } else if (utf8) {
             if (lineSeparatorAt(name, i)) {
-                m_data[m_used++] = '_';
+                *out++ = '_';
                 i += 2;
             } else {
-                m_data[m_used++] = char(c);
+                *out++ = char(c);
             }
         } else {
             const QByteArray u = QString(QChar(AlignmentFile::windows1252Char(c))).toUtf8();
-            std::memcpy(m_data + m_used, u.constData(), size_t(u.size()));
-            m_used += u.size();
+            std::memcpy(out, u.constData(), size_t(u.size()));
+            out += u.size();
         }
     }
+    return out - begin;
+}
+
+std::array<char, 256> AlignmentConverter::letterOf(int kind, bool keepAmbiguous) {
+    const std::array<quint16, 256> t = letterTable(kind, keepAmbiguous);
+    std::array<char, 256> letters{};
+    for (size_t c = 0; c < 256; ++c) letters[c] = t[c] & Kept ? char(t[c] & 0xff) : 0;
+    return letters;
+}
+
+qsizetype AlignmentConverter::lineLength(QByteArrayView name, qsizetype letters) {
+    // Characters as the parser counts them (UTF-16 units): every byte that
+    // begins a character, two for one of four bytes.
+    qsizetype length = letters + 1;
+    for (const char b : name) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        length += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+    }
+    return length;
+}
+
+const std::array<unsigned char, 256>& AlignmentConverter::residueClasses() {
+    return letterClasses().t;
 }
 
 void AlignmentConverter::beginSequence(QByteArrayView name) {
@@ -346,15 +375,9 @@ void AlignmentConverter::endSequence() {
     }
     if (!m_kind) m_spans.push_back({m_letterStart, letters});
     if (letters < 4) {
-        // Characters as the parser counts them (UTF-16 units): every byte
-        // that begins a character, two for one of four bytes.
-        qsizetype length = letters + 1;
-        for (qsizetype i = m_lineStart; i + 1 < m_letterStart; ++i) {
-            const unsigned char c = static_cast<unsigned char>(m_data[i]);
-            length += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-        }
-        if (length < 5)
-            m_short.push_back({QByteArray(m_data + m_lineStart, m_letterStart - 1 - m_lineStart), length});
+        const QByteArrayView name(m_data + m_lineStart, m_letterStart - 1 - m_lineStart);
+        const qsizetype length = lineLength(name, letters);
+        if (length < 5) m_short.push_back({name.toByteArray(), length});
     }
     if (m_result.sequences == 0 || letters < m_result.shortest) m_result.shortest = letters;
     m_result.longest = std::max(m_result.longest, letters);

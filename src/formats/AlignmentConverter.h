@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -96,6 +97,22 @@ public:
     static ConvertedAlignment join(std::vector<std::unique_ptr<AlignmentConverter>>& parts,
                                    QByteArray room, const QString& source,
                                    const QString& formatName);
+
+    // For readers that take the letters without the text (a threading's
+    // coding sequences): what each byte of the residues becomes in a text
+    // of the kind, 0 for a byte that is dropped.
+    static std::array<char, 256> letterOf(int kind, bool keepAmbiguous);
+    // How the letters of residues decide the kind, byte by byte: bit 0 a
+    // byte that is kept (a residue), bit 1 a letter, bit 2 a nucleotide letter.
+    static const std::array<unsigned char, 256>& residueClasses();
+    // Writes a sequence's name as it stands in the text to `out`, which
+    // holds at least nameRoom(name) bytes, and returns the bytes written;
+    // `number` (from 1, among all sequences) names an empty one.
+    static qsizetype writeName(QByteArrayView name, qint64 number, char* out);
+    static qsizetype nameRoom(QByteArrayView name) { return std::max<qsizetype>(3 * name.size(), 24); }
+    // The characters of the line "name letters" as the parser counts them,
+    // for the lines too short to be read: below 5 for nucleotides, 3 for amino acids.
+    static qsizetype lineLength(QByteArrayView name, qsizetype letters);
 
 private:
     ConvertedAlignment finishText(const QString& source, const QString& formatName);

@@ -1,6 +1,7 @@
 #include "formats/AlignmentImport.h"
 
 #include "alignment/Compression.h"
+#include "alignment/LineParts.h"
 #include "alignment/TextBytes.h"
 
 #include "formats/Bytes.h"
@@ -13,10 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,33 +36,6 @@ constexpr qsizetype PassedPiece = 1 << 20;
 int partsFor(qint64 size) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     return int(std::clamp<qint64>(size / BytesPerPart, 1, std::min(cores, MostParts)));
-}
-
-// Runs the tasks, the last on this thread and the others on threads of their
-// own, and raises the first failure once all have ended.
-void runAll(std::vector<std::function<void()>>& tasks) {
-    if (tasks.empty()) return;
-    std::vector<std::exception_ptr> failures(tasks.size());
-    const auto guarded = [&](size_t i) {
-        try {
-            tasks[i]();
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(tasks.size() - 1);
-    for (size_t i = 0; i + 1 < tasks.size(); ++i) {
-        try {
-            threads.emplace_back(guarded, i);
-        } catch (const std::system_error&) {
-            guarded(i); // no thread to be had: the task runs here
-        }
-    }
-    guarded(tasks.size() - 1);
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& f : failures)
-        if (f) std::rethrow_exception(f);
 }
 
 // Whether a ">" at `at` starts a line, as the FASTA reader sees lines.
@@ -152,15 +124,7 @@ AlignmentFormat fromExtension(QStringView fileName) {
 
 ImportedAlignment imported(AlignmentFormat format, ConvertedAlignment converted,
                            const QString& name) {
-    if (converted.sequences == 0)
-        throw TessaronError(QStringLiteral("Cannot import %1 (%2): its sequences hold no residues.")
-                                .arg(name, formatName(format)));
-    if (converted.tooShort.size() == converted.sequences)
-        throw TessaronError(QStringLiteral("Cannot import %1 (%2): every sequence is too short to "
-                                           "be read (a name, a blank and its letters make fewer "
-                                           "than %3 characters).")
-                                .arg(name, formatName(format))
-                                .arg(converted.kind == 2 ? 3 : 5));
+    refuseUnreadable(format, converted.sequences, converted.tooShort.size(), converted.kind, name);
     ImportedAlignment result;
     result.format = format;
     result.converted = std::move(converted);
@@ -193,8 +157,7 @@ ImportedAlignment readAs(AlignmentFormat format, LineSource& lines, qsizetype si
             break;
         }
     } catch (const FormatError& e) {
-        throw TessaronError(
-            QStringLiteral("Cannot import %1 (%2): %3").arg(name, formatName(format), e.message()));
+        throw TessaronError(damagedMessage(format, name, e.message()));
     }
     return imported(format, converter.finish(name, formatName(format)), name);
 }
@@ -222,6 +185,41 @@ ImportedAlignment importLines(LineSource& lines, QByteArrayView head, qsizetype 
 }
 
 } // namespace
+
+void refuseUnreadable(AlignmentFormat format, qint64 sequences, qint64 tooShort, int kind,
+                      const QString& name) {
+    if (sequences == 0)
+        throw TessaronError(QStringLiteral("Cannot import %1 (%2): its sequences hold no residues.")
+                                .arg(name, formatName(format)));
+    if (tooShort == sequences)
+        throw TessaronError(QStringLiteral("Cannot import %1 (%2): every sequence is too short to "
+                                           "be read (a name, a blank and its letters make fewer "
+                                           "than %3 characters).")
+                                .arg(name, formatName(format))
+                                .arg(kind == 2 ? 3 : 5));
+}
+
+QString damagedMessage(AlignmentFormat format, const QString& name, const QString& what) {
+    return QStringLiteral("Cannot import %1 (%2): %3").arg(name, formatName(format), what);
+}
+
+int fastaPartsFor(qint64 size) { return size >= PartsFrom ? partsFor(size) : 1; }
+
+std::vector<qsizetype> fastaPartStarts(QByteArrayView bytes, int parts) {
+    // Each part begins at a header line: the first at the start of the
+    // bytes, the others at the first header past their share of the bytes.
+    const qsizetype first = nextHeader(bytes, 0);
+    std::vector<qsizetype> starts{0};
+    for (int k = 1; k < parts && first >= 0; ++k) {
+        const qsizetype from =
+            std::max(bytes.size() * k / parts, std::max(starts.back(), first) + 1);
+        const qsizetype at = nextHeader(bytes, from);
+        if (at < 0) break;
+        starts.push_back(at);
+    }
+    starts.push_back(bytes.size());
+    return starts;
+}
 
 QStringList extensions() {
     QStringList e;
@@ -389,23 +387,13 @@ ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
 ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
                                      const ImportOptions& options, int parts,
                                      const std::function<void(qsizetype, qsizetype)>& passed) {
-    // Each part begins at a header line: the first at the start of the
-    // bytes, the others at the first header past their share of the bytes.
     const qsizetype first = nextHeader(bytes, 0);
-    std::vector<qsizetype> starts{0};
-    for (int k = 1; k < parts && first >= 0; ++k) {
-        const qsizetype from =
-            std::max(bytes.size() * k / parts, std::max(starts.back(), first) + 1);
-        const qsizetype at = nextHeader(bytes, from);
-        if (at < 0) break;
-        starts.push_back(at);
-    }
+    const std::vector<qsizetype> starts = fastaPartStarts(bytes, parts);
     const QString name = QFileInfo(fileName).fileName();
-    if (starts.size() == 1) {
+    if (starts.size() == 2) {
         MemoryLines lines(bytes);
         return readAs(AlignmentFormat::Fasta, lines, bytes.size(), name, options);
     }
-    starts.push_back(bytes.size());
     const size_t n = starts.size() - 1;
 
     // The sequences before each part, so an empty name gets its number in the

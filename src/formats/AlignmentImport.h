@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <functional>
 #include <memory>
+#include <vector>
 
 enum class AlignmentFormat { Unknown, Fasta, Clustal, Phylip, Paml, Nexus, Stockholm, Tessaron, Compressed };
 
@@ -66,5 +67,21 @@ ImportedAlignment importBytes(QByteArrayView bytes, const QString& fileName,
 ImportedAlignment importFastaInParts(QByteArrayView bytes, const QString& fileName,
                                      const ImportOptions& options, int parts,
                                      const std::function<void(qsizetype, qsizetype)>& passed = {});
+
+// Raises Import's refusal of a converted alignment no window could read:
+// one whose sequences hold no residues (`sequences` with residues is 0), or
+// whose every sequence is too short for the parser (`tooShort` of them, as
+// the parser counts for the kind).
+void refuseUnreadable(AlignmentFormat format, qint64 sequences, qint64 tooShort, int kind,
+                      const QString& name);
+
+// The message of a file damaged for its format: "Cannot import <name> (<format>): <what>".
+QString damagedMessage(AlignmentFormat format, const QString& name, const QString& what);
+
+// How many parts the import converts FASTA bytes of `size` in at once, and
+// where they begin: each at a header line, the first at 0, then the end of
+// the bytes.
+int fastaPartsFor(qint64 size);
+std::vector<qsizetype> fastaPartStarts(QByteArrayView bytes, int parts);
 
 } // namespace AlignmentImport

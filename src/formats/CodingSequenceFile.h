@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct ImportSource;
+
 namespace CodingSequenceFile {
 
 // The nucleotide sequences of a file, read as Import reads it: the
@@ -12,6 +14,13 @@ namespace CodingSequenceFile {
 // "-" reads standard input. `shownName` gets the name the file goes by in
 // messages ("standard input" for "-"). Raises a TessaronError naming the
 // file when it cannot be read, or when it holds no nucleotide alignment.
+// FASTA is read straight into the sequences, without the converted text,
+// to the same sequences and the same refusals.
 CodingSequences read(const QString& path, QString* shownName = nullptr);
+
+// The same, every format through the import's converted text, read then as
+// the program's own text is.
+CodingSequences readThroughImport(const QString& path, QString* shownName = nullptr);
+CodingSequences readThroughImport(const ImportSource& source);
 
 } // namespace CodingSequenceFile
