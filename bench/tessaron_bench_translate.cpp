@@ -9,7 +9,9 @@
 //              U) threaded onto those amino acids, into 10,000 x 9,999
 //              nucleotides; the peer opens that codon text.
 // Each new window is closed again outside the timing. The text alone (the
-// translation, the threading with its file's import) is timed too, as parts.
+// translation, the threading) and the reading of the FASTA file (straight
+// into the coding sequences, and through the import's converted text, its
+// simple twin) are timed too, as parts.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchWindows.h"
@@ -197,7 +199,14 @@ void BM_ThreadingText(benchmark::State& state) {
 void BM_ReadCodingSequences(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(CodingSequenceFile::read(setting->cds).sequences.size());
-    state.SetLabel("part: the FASTA file read as Import reads it");
+    state.SetLabel("part: the FASTA file read straight into the coding sequences");
+}
+
+void BM_ReadCodingSequencesThroughImport(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            CodingSequenceFile::readThroughImport(setting->cds).sequences.size());
+    state.SetLabel("part: the same through the import's converted text");
 }
 
 constexpr int Repetitions = 5;
@@ -232,6 +241,10 @@ BENCHMARK(BM_TranslationText)
     ->UseRealTime();
 BENCHMARK(BM_ThreadingText)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
 BENCHMARK(BM_ReadCodingSequences)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+BENCHMARK(BM_ReadCodingSequencesThroughImport)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->UseRealTime();
