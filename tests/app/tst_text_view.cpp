@@ -318,6 +318,8 @@ private Q_SLOTS:
                                    << QStringLiteral("nme0 ");
         QTest::newRow("delete") << int(Qt::Key_Delete) << Place{1, 0} << Place{1, 0}
                                 << QStringLiteral("ame0 ");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << Place{1, 0} << Place{1, 0}
+                             << QStringLiteral("\tname0 ");
         QTest::newRow("return") << int(Qt::Key_Return) << Place{1, 4} << Place{1, 4}
                                 << QStringLiteral("0 ");
     }

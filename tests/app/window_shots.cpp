@@ -4,7 +4,8 @@
 //
 //   window_shots OUT.png [--main WxH] [--windows N] [--arrange max|vertical|horizontal|cascade]
 //                [--open FILE] [--dialog] [--summary] [--popup] [--window-menu] [--properties]
-//                [--text-tab] [--defining] [--import FILE] [--format] [--about]
+//                [--text-tab] [--first-as-file] [--defining] [--import FILE] [--format]
+//                [--about]
 //                [--replace TEXT]
 //
 // --main gives the main window its restored size (centred) instead of the
@@ -14,7 +15,8 @@
 // of the next question; --popup takes it with the line selector dropped down,
 // --window-menu with the Window menu open, --properties of the properties
 // editor as Custom > Properties shows it, --text-tab on the Alignment Data
-// tab, --defining with the amino-acid definition shown, --import with FILE
+// tab, --first-as-file opens FILE in the first window as File > Open does
+// (the others take it typed in), --defining with the amino-acid definition shown, --import with FILE
 // imported by File > Import into a new window (with --dialog, of the
 // import's choices). --format shows the format help beside the program,
 // --about the about box, --replace the replace dialog beside the text with
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     QString arrange = QStringLiteral("max"), open;
     ShotSeam seam;
     bool popup = false, windowMenu = false, properties = false, textTab = false, defining = false;
-    bool format = false, about = false;
+    bool format = false, about = false, asFile = false;
     QString replace;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -141,6 +143,8 @@ int main(int argc, char** argv) {
             properties = seam.shootDialog = true;
         } else if (a == QLatin1String("--text-tab")) {
             textTab = true;
+        } else if (a == QLatin1String("--first-as-file")) {
+            asFile = true;
         } else if (a == QLatin1String("--defining")) {
             defining = true;
         } else if (a == QLatin1String("--format")) {
@@ -186,6 +190,10 @@ int main(int argc, char** argv) {
         }
         const QString text = QString::fromUtf8(file.readAll());
         for (TfmHyperCubo* w : fmTessaron->workWindows()) {
+            if (asFile && w == fmTessaron->workWindows().front()) {
+                w->openFile(open); // its bytes, shown on the text tab as they are
+                continue;
+            }
             w->pcCubo->setCurrentWidget(w->tsAlineacion);
             w->reAlineacionUsuario->setPlainText(text);
             w->pcCubo->setCurrentWidget(w->tsCubo);

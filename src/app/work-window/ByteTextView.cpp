@@ -189,40 +189,39 @@ std::unique_ptr<QTextLayout> ByteTextView::layOut(const QString& text, qsizetype
 
 ByteTextView::Laid& ByteTextView::laid(qsizetype line, qreal x, qsizetype column) {
     Laid& l = m_laid[line];
+    const auto enough = [&] {
+        return l.layout && (l.whole || (l.length >= column + 64 &&
+                                        l.layout->lineAt(0).naturalTextWidth() + m_margin >= x + 64));
+    };
+    if (enough())
+        return l;
     const bool fresh = !l.layout;
-    if (fresh || !l.whole) {
-        const QString t = m_lines.line(line);
-        l.size = t.size();
-        const auto enough = [&] {
-            return l.layout && (l.whole || (l.length >= column + 64 &&
-                                            l.layout->lineAt(0).naturalTextWidth() + m_margin >= x + 64));
-        };
-        if (!enough()) {
-            qsizetype length = t.size();
-            if (startCanBeLaidOut(t)) {
-                const qreal average = std::max<qreal>(1, QFontMetricsF(font(), viewport()).averageCharWidth());
-                length = std::max({qsizetype((x + 64) / average * 1.25) + 64, column + 128, l.length * 2});
-                while (true) {
-                    if (length >= t.size() * 3 / 4)
-                        length = t.size();
-                    else if (t[length - 1].isHighSurrogate())
-                        ++length;
-                    l.layout = layOut(t, length, &l.height);
-                    l.length = length;
-                    l.whole = length >= t.size();
-                    if (enough())
-                        break;
-                    length *= 2;
-                }
-            } else {
-                l.layout = layOut(t, length, &l.height);
-                l.length = length;
-                l.whole = true;
-            }
+    const QString t = m_lines.line(line);
+    l.size = t.size();
+    if (startCanBeLaidOut(t)) {
+        const qreal average =
+            std::max<qreal>(1, QFontMetricsF(font(), viewport()).averageCharWidth());
+        qsizetype length =
+            std::max({qsizetype((x + 64) / average * 1.25) + 64, column + 128, l.length * 2});
+        while (true) {
+            if (length >= t.size() * 3 / 4)
+                length = t.size();
+            else if (t[length - 1].isHighSurrogate())
+                ++length;
+            l.layout = layOut(t, length, &l.height);
+            l.length = length;
+            l.whole = length >= t.size();
+            if (enough())
+                break;
+            length *= 2;
         }
-        if (fresh)
-            measure(line, l);
+    } else {
+        l.layout = layOut(t, t.size(), &l.height);
+        l.length = t.size();
+        l.whole = true;
     }
+    if (fresh)
+        measure(line, l);
     return l;
 }
 
@@ -592,6 +591,11 @@ void ByteTextView::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->ignore();
+}
+
+bool ByteTextView::focusNextPrevChild(bool next) {
+    // Tab is typed into the text, as in the editor.
+    return m_hasText ? false : QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 bool ByteTextView::event(QEvent* e) {
