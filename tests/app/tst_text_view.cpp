@@ -244,7 +244,7 @@ private Q_SLOTS:
     // Keys and clicks move the caret and the selection as in the editor.
     void keysAndClicksMoveAsInTheEditor_data() {
         QTest::addColumn<QList<int>>("keys"); // key and modifiers, in pairs
-        QTest::addColumn<QPoint>("click");    // (-1, -1): none
+        QTest::addColumn<QPoint>("click");    // (-1, -1): none; y < -1: from the bottom
         const int shift = int(Qt::ShiftModifier), control = int(Qt::ControlModifier);
         QTest::newRow("right and down")
             << QList<int>{Qt::Key_Right, 0, Qt::Key_Right, 0, Qt::Key_Down, 0, Qt::Key_Down, 0}
@@ -265,10 +265,21 @@ private Q_SLOTS:
         QTest::newRow("the text's end and start")
             << QList<int>{Qt::Key_End, control, Qt::Key_Up, 0, Qt::Key_Home, control | shift}
             << QPoint(-1, -1);
+        QTest::newRow("pages down and up")
+            << QList<int>{Qt::Key_Right, 0, Qt::Key_PageDown, 0, Qt::Key_PageDown, 0,
+                          Qt::Key_PageUp, shift}
+            << QPoint(-1, -1);
+        QTest::newRow("pages from the middle")
+            << QList<int>{Qt::Key_Down, 0, Qt::Key_Down, 0, Qt::Key_Down, 0, Qt::Key_PageDown, 0,
+                          Qt::Key_Up, 0, Qt::Key_PageUp, 0, Qt::Key_PageUp, 0, Qt::Key_PageDown, shift}
+            << QPoint(-1, -1);
+        QTest::newRow("a page down from the last page")
+            << QList<int>{Qt::Key_End, control, Qt::Key_Up, 0, Qt::Key_PageDown, 0}
+            << QPoint(-1, -1);
         QTest::newRow("a click") << QList<int>{} << QPoint(83, 40);
         QTest::newRow("a click, then Shift and a key")
             << QList<int>{Qt::Key_Down, shift} << QPoint(150, 61);
-        QTest::newRow("a click below the text") << QList<int>{} << QPoint(40, 2000);
+        QTest::newRow("a click on the partly shown last line") << QList<int>{} << QPoint(40, -2);
     }
     void keysAndClicksMoveAsInTheEditor() {
         QFETCH(QList<int>, keys);
@@ -279,7 +290,9 @@ private Q_SLOTS:
         QVERIFY(w);
         const auto press = [&](QWidget* target) {
             if (click.x() >= 0)
-                QTest::mouseClick(target, Qt::LeftButton, {}, click);
+                QTest::mouseClick(target, Qt::LeftButton, {},
+                                  click.y() < -1 ? QPoint(click.x(), target->height() + click.y())
+                                                 : click);
             for (qsizetype i = 0; i + 1 < keys.size(); i += 2)
                 QTest::keyClick(target->parentWidget(), Qt::Key(keys[i]),
                                 Qt::KeyboardModifiers(keys[i + 1]));
@@ -287,6 +300,7 @@ private Q_SLOTS:
         press(w->textView->viewport());
         QVERIFY(w->textBytes); // nothing changed the text
         const Place anchor = w->textView->anchor(), caret = w->textView->caret();
+        const int top = w->textView->topLine(), left = w->textView->horizontalOffset();
         w->textView->setSelection({}, {});
         w->textView->verticalScrollBar()->setValue(0);
         w->textView->horizontalScrollBar()->setValue(0);
@@ -301,6 +315,8 @@ private Q_SLOTS:
         };
         QCOMPARE(anchor, place(c.anchor()));
         QCOMPARE(caret, place(c.position()));
+        QCOMPARE(top, editor->verticalScrollBar()->value());
+        QCOMPARE(left, editor->horizontalScrollBar()->value());
     }
 
     // A key that changes the text hands it to the editor and then changes it

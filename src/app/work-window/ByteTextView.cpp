@@ -437,7 +437,70 @@ ByteTextView::Place ByteTextView::placeAt(QPoint pos) {
     return {line, l.layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
 }
 
+qsizetype ByteTextView::pageTurn(bool down) {
+    // As the editor turns a page: the view moves by the lines it shows in
+    // whole, and the caret keeps its height in the view, or goes to the
+    // text's first or last line when the view cannot move further.
+    ensureCaretVisible();
+    const qreal h = lineHeight();
+    const qsizetype last = m_lines.count() - 1;
+    const auto offset = [this](qsizetype top) { return top == 0 ? -m_margin : 0; };
+    const auto height = [&](qsizetype line) { return h + (line == last ? m_margin : 0); };
+    const qsizetype top = topLine();
+    if (!m_pageYKnown)
+        m_pageY = (m_caret.line - top) * h - offset(top);
+    qreal goal = m_pageY;
+    qsizetype newTop = top;
+    if (down) {
+        const qreal bottom = offset(top) + viewport()->height();
+        qsizetype line = top;
+        qreal y = 0;
+        bool atEnd = false;
+        while (y + height(line) <= bottom) {
+            if (line == last) {
+                atEnd = true;
+                goal = bottom;
+                break;
+            }
+            y += height(line);
+            ++line;
+        }
+        if (!atEnd)
+            newTop = std::min<qsizetype>(line, verticalScrollBar()->maximum());
+    } else {
+        const qreal upper = offset(top) - viewport()->height();
+        qsizetype line = top;
+        qreal y = 0;
+        while (y >= upper) {
+            if (line == 0) {
+                if (top == 0)
+                    goal = 0;
+                break;
+            }
+            --line;
+            y -= height(line);
+        }
+        if (0 < upper - y && line + 1 <= last && line + 1 != top)
+            ++line; // the line above did not fit in whole
+        newTop = line;
+    }
+    verticalScrollBar()->setValue(int(newTop));
+    newTop = topLine();
+    goal += offset(newTop);
+    qsizetype line = m_caret.line;
+    if (down)
+        do
+            ++line;
+        while (line < last && (line - newTop) * h < goal);
+    else
+        do
+            --line;
+        while (line > 0 && (line - newTop) * h > goal);
+    return std::clamp<qsizetype>(line, 0, last);
+}
+
 void ByteTextView::moveCaret(Place to, bool keepAnchor) {
+    m_pageYKnown = false;
     m_caret = to;
     if (!keepAnchor)
         m_anchor = to;
@@ -546,16 +609,15 @@ void ByteTextView::keyPressEvent(QKeyEvent* e) {
         case QKeySequence::MoveToPreviousLine:
         case QKeySequence::MoveToNextPage:
         case QKeySequence::MoveToPreviousPage: {
-            const bool page = m.move == QKeySequence::MoveToNextPage ||
-                              m.move == QKeySequence::MoveToPreviousPage;
-            const qsizetype step = page ? std::max(1, verticalScrollBar()->pageStep()) : 1;
             const bool down = m.move == QKeySequence::MoveToNextLine ||
                               m.move == QKeySequence::MoveToNextPage;
-            const qsizetype line = std::clamp<qsizetype>(to.line + (down ? step : -step), 0, last);
+            qsizetype line = to.line;
+            if (m.move == QKeySequence::MoveToNextPage || m.move == QKeySequence::MoveToPreviousPage)
+                line = pageTurn(down);
+            else
+                line = std::clamp<qsizetype>(to.line + (down ? 1 : -1), 0, last);
             if (line == to.line)
                 break;
-            if (page)
-                verticalScrollBar()->setValue(int(verticalScrollBar()->value() + (down ? step : -step)));
             const Laid& l = laid(line, m_goalX);
             to = {line, l.layout->lineAt(0).xToCursor(m_goalX, QTextLine::CursorBetweenCharacters)};
             break;
@@ -582,7 +644,10 @@ void ByteTextView::keyPressEvent(QKeyEvent* e) {
                                                         : std::min(m_anchor, m_caret);
         if (!vertical)
             m_goalX = -1;
+        const bool page = m.move == QKeySequence::MoveToNextPage ||
+                          m.move == QKeySequence::MoveToPreviousPage;
         moveCaret(to, select);
+        m_pageYKnown = page; // a series of page turns keeps the caret's height
         return;
     }
     if (isEdit(e)) {

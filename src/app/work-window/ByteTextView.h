@@ -117,6 +117,8 @@ private:
     Place placeAt(QPoint viewportPos);
     qreal caretX(Place p);
     void moveCaret(Place to, bool keepAnchor);
+    // Turns a page up or down; gives the caret's new line.
+    qsizetype pageTurn(bool down);
     void ensureCaretVisible();
     void blink(bool on);
     void dropLayouts(bool all);
@@ -129,6 +131,8 @@ private:
     qreal m_margin = 4;
     Place m_anchor, m_caret;
     qreal m_goalX = -1; // where Up and Down keep the caret
+    qreal m_pageY = 0;  // the caret's height in the view over a series of page turns
+    bool m_pageYKnown = false;
     std::unordered_map<qsizetype, Laid> m_laid;
     std::vector<bool> m_measured;
     qreal m_maximumWidth = 0;
