@@ -241,6 +241,18 @@ private Q_SLOTS:
         QCOMPARE(copied, QApplication::clipboard()->text());
     }
 
+    // Undo has nothing to take back in a text not changed yet: the editor is
+    // not filled for it.
+    void undoLeavesTheBytes() {
+        TfmHyperCubo* w = open(lettersText(10, "\n"));
+        QVERIFY(w);
+        QTest::keyClick(w->textView, Qt::Key_Z, Qt::ControlModifier);
+        w->sbUndoClick();
+        QVERIFY(w->textBytes);
+        QVERIFY(!f->seam.progressLabels.contains(QStringLiteral("Loading the text into the editor ...")));
+        QCOMPARE(w->textPages->currentWidget(), w->textView);
+    }
+
     // Keys and clicks move the caret and the selection as in the editor.
     void keysAndClicksMoveAsInTheEditor_data() {
         QTest::addColumn<QList<int>>("keys"); // key and modifiers, in pairs

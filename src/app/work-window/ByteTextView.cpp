@@ -55,8 +55,7 @@ constexpr Move Moves[] = {
 // Keys the editor takes to change the text.
 bool isEdit(const QKeyEvent* e) {
     for (QKeySequence::StandardKey k :
-         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-          QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteEndOfWord,
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteEndOfWord,
           QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
           QKeySequence::DeleteCompleteLine, QKeySequence::InsertParagraphSeparator,
           QKeySequence::InsertLineSeparator})
@@ -81,7 +80,8 @@ bool isEdit(const QKeyEvent* e) {
 }
 
 bool isOwnKey(const QKeyEvent* e) {
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll))
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll) ||
+        e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         return true;
     for (const Move& m : Moves)
         if (e->matches(m.move) || e->matches(m.select))
@@ -572,6 +572,9 @@ void ByteTextView::keyPressEvent(QKeyEvent* e) {
         selectAll();
         return;
     }
+    // The editor would hold the text with nothing done to undo or redo yet.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        return;
     for (const Move& m : Moves) {
         const bool select = e->matches(m.select);
         if (!select && !e->matches(m.move))

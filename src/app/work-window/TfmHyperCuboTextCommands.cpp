@@ -87,6 +87,9 @@ void TfmHyperCubo::sbSelAllClick() {
 }
 
 void TfmHyperCubo::sbUndoClick() {
+    // Filled from the bytes, the editor would have nothing to undo yet.
+    if (showTextView())
+        return;
     if (ensureEditorText()) reAlineacionUsuario->undo();
 }
 
