@@ -122,7 +122,7 @@ void TfmPropiedades::buildGrids() {
     // scrolled together, and a foot as high as the table's horizontal bar.
     QFont bold = font();
     bold.setBold(true);
-    sgGrayCode.m_widget = new QTableWidget(PropertyTable::RowCount - 1, 1, this);
+    sgGrayCode.set(new QTableWidget(PropertyTable::RowCount - 1, 1, this));
     sgGrayCode->setObjectName(QStringLiteral("sgGrayCode"));
     sgGrayCode->setFont(bold);
     sgGrayCode->setHorizontalHeaderLabels({PropertyTable::grayLabel(0)});
@@ -151,7 +151,7 @@ void TfmPropiedades::buildGrids() {
     grids->addLayout(labels);
 
     // Codon and Amino 1Letter stay in view when the table scrolls sideways.
-    asgPropiedades.m_widget = new FrozenColumnsTable(PropertyTableModel::FixedColumns, this);
+    asgPropiedades.set(new FrozenColumnsTable(PropertyTableModel::FixedColumns, this));
     asgPropiedades->setObjectName(QStringLiteral("asgPropiedades"));
     asgPropiedades->setModel(m_model);
     asgPropiedades->setSelectionMode(QAbstractItemView::SingleSelection);

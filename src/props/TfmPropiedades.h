@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ArrangementList.h"
+#include "model/LazyInstance.h"
 #include "model/PropertyTable.h"
 #include "props/FrozenColumnsTable.h"
 
@@ -17,30 +18,6 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 class PropertyTableModel;
-class TfmPropiedades;
-
-// One of the editor's two grids. Both are built together the first time
-// either is asked for or the editor is shown, so a run that never opens the
-// editor does not build them; until then the editor keeps the cell they
-// will start on.
-template <class T> class EditorGrid {
-public:
-    explicit EditorGrid(TfmPropiedades* editor) : m_editor(editor) {}
-    EditorGrid(const EditorGrid&) = delete;
-    EditorGrid& operator=(const EditorGrid&) = delete;
-
-    // The grid, built now if need be.
-    T* get() const;
-    T* operator->() const { return get(); }
-    operator T*() const { return get(); }
-    explicit operator bool() const = delete;
-
-private:
-    friend class TfmPropiedades;
-    TfmPropiedades* m_editor;
-    T* m_widget = nullptr;
-};
-
 // The properties editor. It owns, for the whole run, the one property table
 // and the list of Gray-code arrangements (`cbArreglos`); every window reads
 // them from here. It loads both from their workbooks when it is created.
@@ -79,8 +56,11 @@ public:
     // Enabled while there are unsaved changes.
     QPushButton* sbCancelar = nullptr;
     QPushButton* sbTerminar = nullptr;
-    EditorGrid<QTableWidget> sgGrayCode{this};
-    EditorGrid<FrozenColumnsTable> asgPropiedades{this};
+    // The two grids are built together the first time either is asked for
+    // or the editor is shown, so a run that never opens the editor does not
+    // build them; until then the editor keeps the cell they start on.
+    FirstUse<QTableWidget> sgGrayCode{[this] { buildGrids(); }};
+    FirstUse<FrozenColumnsTable> asgPropiedades{[this] { buildGrids(); }};
     // Builds the grids now, unless they are built already.
     void buildGrids();
     bool gridsBuilt() const { return m_gridsBuilt; }
@@ -163,11 +143,5 @@ private:
     QPoint m_pendingCell{-1, -1};
     QStringList m_notices;
 };
-
-template <class T> T* EditorGrid<T>::get() const {
-    if (!m_widget)
-        m_editor->buildGrids();
-    return m_widget;
-}
 
 extern TfmPropiedades* fmPropiedades;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/main-window/TfmTessaron.h"
 #include "app/widgets/AminoCodeModel.h"
 #include "app/work-window/ModelImage.h"
 #include "app/work-window/TfmHyperCubo.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -82,6 +84,79 @@ private Q_SLOTS:
     void cleanup() {
         f.reset();
         w = nullptr;
+    }
+
+    // The grid is built when the panel is first shown. Built then, it stands
+    // and looks as one built with the panel, Tab goes through the window
+    // alike, and both follow alike afterwards.
+    void theGridMadeLateEqualsOneMadeWithThePanel() {
+        QVERIFY(!w->sgAminoCode.exists()); // the start builds none
+        TfmHyperCubo::aminoGridWithPanel = true;
+        fmTessaron->New1Click();
+        TfmHyperCubo::aminoGridWithPanel = false;
+        TfmHyperCubo* early = fmTessaron->activeWorkWindow();
+        QVERIFY(early != w && early->sgAminoCode.exists());
+        const auto state = [](TfmHyperCubo* x) {
+            QStringList out;
+            QTableView* grid = x->sgAminoCode;
+            for (int c = 0; c < grid->horizontalHeader()->count(); ++c)
+                out << QStringLiteral("column %1: %2").arg(c).arg(grid->columnWidth(c));
+            out << QStringLiteral("current %1,%2").arg(grid->currentIndex().column()).arg(grid->currentIndex().row());
+            for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
+                out << QStringLiteral("selected %1,%2").arg(i.column()).arg(i.row());
+            out << QStringLiteral("panel %1 %2 %3")
+                       .arg(x->pnAnalizarAmino->isVisible())
+                       .arg(x->pnAnalizarAmino->minimumWidth())
+                       .arg(x->pnAnalizarAmino->maximumWidth());
+            out << QStringLiteral("grid %1x%2 at %3,%4 %5")
+                       .arg(grid->width())
+                       .arg(grid->height())
+                       .arg(grid->x())
+                       .arg(grid->y())
+                       .arg(grid->font().toString());
+            out << QStringLiteral("line %1, codon %2").arg(x->cbNombresAlineacion->currentIndex()).arg(x->pnCodonActual->text());
+            // Tab's way through the window, from the check box on (the chain
+            // goes through the whole main window and the grid's own parts).
+            QWidget* at = x->cbAnalizarAmino;
+            for (int k = 0; k < 400; ++k) {
+                at = at->nextInFocusChain();
+                if (at == x->cbAnalizarAmino)
+                    break;
+                if (x->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus))
+                    out << QLatin1String(at->metaObject()->className()) + QLatin1Char(' ') + at->objectName();
+            }
+            return out;
+        };
+        // Each is looked at while it is the active window.
+        struct Look {
+            QStringList state, after;
+            QImage panel, picture, pictureAfter;
+        };
+        std::vector<Look> looks;
+        for (TfmHyperCubo* x : {early, w}) {
+            fmTessaron->mdiArea->setActiveSubWindow(x);
+            f->loadAlignment(x, Amino);
+            QTest::mouseClick(x->cbAnalizarAmino, Qt::LeftButton);
+            QVERIFY(x->cbAnalizarAmino->isChecked());
+            f->idle();
+            QVERIFY(x->sgAminoCode.exists());
+            Look look;
+            look.state = state(x);
+            look.panel = x->pnAnalizarAmino->grab().toImage();
+            look.picture = x->modelCanvas->image();
+            x->setAminoGridRow(3);
+            x->edPosicion->setText(QStringLiteral("2"));
+            x->edPosicionEnter();
+            f->idle();
+            look.after = state(x);
+            look.pictureAfter = x->modelCanvas->image();
+            looks.push_back(look);
+        }
+        QCOMPARE(looks[1].state, looks[0].state);
+        QCOMPARE(looks[1].panel, looks[0].panel);
+        QCOMPARE(looks[1].picture, looks[0].picture);
+        QCOMPARE(looks[1].after, looks[0].after);
+        QCOMPARE(looks[1].pictureAfter, looks[0].pictureAfter);
     }
 
     void definingNeedsAnAminoAcidAlignment_data() {

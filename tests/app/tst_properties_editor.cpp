@@ -682,6 +682,9 @@ private Q_SLOTS:
             out << QStringLiteral("scroll %1 %2")
                        .arg(table->verticalScrollBar()->value())
                        .arg(table->horizontalScrollBar()->value());
+            // Tab's way through the editor.
+            for (QWidget* at = e.nextInFocusChain(); at != &e; at = at->nextInFocusChain())
+                out << QLatin1String(at->metaObject()->className()) + QLatin1Char(' ') + at->objectName();
             return out;
         };
         const QStringList before = state(early);

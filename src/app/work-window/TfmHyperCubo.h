@@ -8,6 +8,7 @@
 #include "app/widgets/LineSelector.h"
 #include "bitorder/BitOrderInput.h"
 #include "model/Hypercube.h"
+#include "model/LazyInstance.h"
 #include "model/TranslatedTable.h"
 #include "view/ProfileStrip.h"
 #include "view/SceneRenderer.h"
@@ -328,7 +329,11 @@ public:
     // --- amino-acid definition -----------------------------------------
     QFrame* pnAnalizarAmino = nullptr;
     QToolButton* sbCopiarAnalisis = nullptr;
-    QTableView* sgAminoCode = nullptr;
+    // The grid is built when the panel is first shown or the grid is first
+    // asked for; a run that never defines amino acids does not build it.
+    FirstUse<QTableView> sgAminoCode{[this] { buildAminoGrid(); }};
+    // Windows made while this is set build the grid with the panel.
+    static bool aminoGridWithPanel;
     AminoCodeModel* aminoCodeModel = nullptr;
     void cbAnalizarAminoClick();
     void FillAminoGrid();
@@ -442,6 +447,7 @@ private:
     void applyLayout(int kind);
     void HighlightPass(SceneRenderer& renderer);
     QWidget* buildAminoPanel();
+    void buildAminoGrid();
     void buildTextCommands();
     void placeTextDialog(FindReplaceDialog& dialog);
     void findNextFrom(FindReplaceDialog& dialog);

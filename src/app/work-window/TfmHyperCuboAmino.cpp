@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+bool TfmHyperCubo::aminoGridWithPanel = false;
+
 QWidget* TfmHyperCubo::buildAminoPanel() {
     pnAnalizarAmino = new QFrame;
     pnAnalizarAmino->setObjectName(QStringLiteral("pnAnalizarAmino"));
@@ -41,7 +43,16 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
     v->addWidget(sbCopiarAnalisis);
 
     aminoCodeModel = new AminoCodeModel(pnAnalizarAmino);
-    sgAminoCode = new QTableView(pnAnalizarAmino);
+    if (aminoGridWithPanel)
+        buildAminoGrid();
+    pnAnalizarAmino->hide();
+
+    connect(cbAnalizarAmino, &QCheckBox::toggled, this, [this] { cbAnalizarAminoClick(); });
+    return pnAnalizarAmino;
+}
+
+void TfmHyperCubo::buildAminoGrid() {
+    sgAminoCode.set(new QTableView(pnAnalizarAmino));
     sgAminoCode->setObjectName(QStringLiteral("sgAminoCode"));
     sgAminoCode->setModel(aminoCodeModel);
     sgAminoCode->setItemDelegate(new AminoCodeDelegate(sgAminoCode));
@@ -72,16 +83,18 @@ QWidget* TfmHyperCubo::buildAminoPanel() {
                 if (!closing && !m_movingAminoRow && current.isValid())
                     sgAminoCodeSelectCell(current.column(), current.row() + 1);
             });
-    v->addWidget(sgAminoCode, 1);
+    pnAnalizarAmino->layout()->addWidget(sgAminoCode);
+    static_cast<QBoxLayout*>(pnAnalizarAmino->layout())->setStretchFactor(sgAminoCode, 1);
     pnAnalizarAmino->setFixedWidth(width + 4 + 2 * pnAnalizarAmino->frameWidth());
-    pnAnalizarAmino->hide();
-
-    connect(cbAnalizarAmino, &QCheckBox::toggled, this, [this] { cbAnalizarAminoClick(); });
-    return pnAnalizarAmino;
+    // Tab goes from the copy button to the grid, as it would had the grid
+    // been made with the button.
+    QWidget::setTabOrder(sbCopiarAnalisis, sgAminoCode);
 }
 
 void TfmHyperCubo::cbAnalizarAminoClick() {
     const bool shown = cbAnalizarAmino->isChecked();
+    if (shown)
+        sgAminoCode.get();
     pnAnalizarAmino->setVisible(shown);
     // The model image is narrower or wider now: let it take its new size at
     // once, then centre the model on it again and redraw.
