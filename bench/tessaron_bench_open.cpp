@@ -5,6 +5,9 @@
 //   --mode editor  the same, then the "Alignment Data" tab brought forward
 //                  until the text shows there (timed on its own): in the view
 //                  of the file's bytes, or in the editor once it holds the text;
+//   --mode edit    the same, then one letter typed into the text shown there
+//                  until the editor shows it (timed on its own: the editor
+//                  takes the text at the first change);
 //   --mode import  the File/Import command on the same alignment written as
 //                  FASTA (lines of 60, T for U), its choices left as they are.
 // Run with QT_QPA_PLATFORM=offscreen.
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,7 +70,7 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
     }
     return a.lines > 0 && a.letters > 0 &&
            (a.mode == QLatin1String("editor") || a.mode == QLatin1String("open") ||
-            a.mode == QLatin1String("import"));
+            a.mode == QLatin1String("edit") || a.mode == QLatin1String("import"));
 }
 
 // Where a load stands: time since the start and the peak so far.
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     Arguments a;
     if (!parseArguments(argc, argv, a)) {
         std::fputs(
-            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode open|editor|import] "
+            "usage: tessaron_bench_open [--lines N] [--letters M] [--mode open|editor|edit|import] "
             "[--stages]\n",
             stderr);
         return 2;
@@ -152,15 +156,27 @@ int main(int argc, char** argv) {
     fmTessaron->ApplicationIdle();
     w = fmTessaron->activeWorkWindow(); // the import's new window
     qint64 elapsedMs = timer.elapsed();
-    if (a.mode == QLatin1String("editor")) {
+    const bool edit = a.mode == QLatin1String("edit");
+    if (a.mode == QLatin1String("editor") || edit) {
         timer.restart();
         showText(w, Stages(a.stages, timer, baselineKb));
+        elapsedMs = timer.elapsed();
+    }
+    // The letter typed is a change of the text, which drops the parse.
+    const bool parsed = w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters;
+    if (edit) {
+        timer.restart();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(w->textView->hasText() ? static_cast<QWidget*>(w->textView)
+                                                       : static_cast<QWidget*>(w->reAlineacionUsuario),
+                                &key);
+        QCoreApplication::processEvents();
         elapsedMs = timer.elapsed();
     }
     const long long peakKb = statusKb("VmHWM");
 
     const bool loaded =
-        w->alignment.lineCount() == a.lines && w->alignment.positionCount() == a.letters &&
+        parsed && (!edit || (w->isTextModified() && !w->textBytes)) &&
         (a.mode != QLatin1String("editor") ||
          (w->textView->hasText() ? w->textView->lineCount()
                                  : w->reAlineacionUsuario->document()->blockCount()) >= a.lines + 2);
