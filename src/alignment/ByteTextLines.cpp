@@ -38,6 +38,8 @@ ByteTextLines::ByteTextLines(const ByteText& text)
 }
 
 QByteArrayView ByteTextLines::bytes(qsizetype line) const {
+    if (!m_file)
+        return {}; // no text: one empty line
     const bool tail = line >= m_firstTailLine;
     const QByteArrayView part = tail ? QByteArrayView(m_tail) : m_file->text();
     const qsizetype start = m_starts[size_t(line)];

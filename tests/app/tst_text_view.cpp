@@ -192,6 +192,32 @@ private Q_SLOTS:
         QVERIFY(samePicture(seen, editor->viewport()->grab().toImage(), QTest::currentDataTag()));
     }
 
+    // Report lines appended while the view shows the text come after its
+    // last line, and the view stays where it was.
+    void appendedLinesKeepTheView() {
+        const QByteArray file = lettersText(200, "\n");
+        TfmHyperCubo* w = open(file.chopped(1)); // the last line without its break
+        QVERIFY(w);
+        ByteTextView* view = w->textView;
+        view->verticalScrollBar()->setValue(37);
+        view->horizontalScrollBar()->setValue(120);
+        view->setSelection({40, 5}, {45, 17});
+        AppFixture::idle();
+        const qsizetype lines = view->lineCount();
+        w->appendReportLines({QStringLiteral("-----  A line  -----"), QStringLiteral("Pos1 AUG")});
+        AppFixture::idle();
+        QCOMPARE(view->lineCount(), lines + 3); // and the empty line after the last break
+        QCOMPARE(view->lineText(lines - 1), QStringLiteral("End"));
+        QCOMPARE(view->lineText(lines), QStringLiteral("-----  A line  -----"));
+        QCOMPARE(view->lineText(lines + 2), QString());
+        QCOMPARE(view->topLine(), 37);
+        QCOMPARE(view->horizontalOffset(), 120);
+        QCOMPARE(view->anchor(), (Place{40, 5}));
+        QCOMPARE(view->caret(), (Place{45, 17}));
+        QVERIFY(w->textBytes);
+        QVERIFY(w->isTextModified());
+    }
+
     // With the window active the view has the focus, and the caret shows:
     // the editor shows it in the same place.
     void theCaretShowsAsTheEditorsDoes() {

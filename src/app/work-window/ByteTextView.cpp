@@ -127,9 +127,13 @@ void ByteTextView::setText(const ByteText& text) {
 void ByteTextView::textGrew(const ByteText& text) {
     if (!m_hasText)
         return;
+    // Lines only come after the last one, which may grow: it alone is laid
+    // out and measured again, and the widest line so far stays the widest.
+    const qsizetype last = m_lines.count() - 1;
     m_lines = ByteTextLines(text);
-    // The last line may have become another: it is laid out again.
-    dropLayouts(true);
+    m_laid.erase(last);
+    m_measured.resize(size_t(m_lines.count()), false);
+    m_measured[size_t(last)] = false;
     const Place end = endOfText();
     m_anchor = std::min(m_anchor, end);
     m_caret = std::min(m_caret, end);
