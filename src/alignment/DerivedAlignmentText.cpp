@@ -53,23 +53,24 @@ Built build(int kind, const QStringList& names, const std::vector<qsizetype>& le
     QByteArray text(size, Qt::Uninitialized);
     char* data = text.data();
     adviseHugePages(data, size);
-    for (int i = 0; i < lines; ++i) {
-        const qsizetype at = letterAt[size_t(i)];
-        if (at < 0) continue;
-        const QByteArray& name = utf8Names[size_t(i)];
-        std::memcpy(data + at - name.size() - 1, name.constData(), size_t(name.size()));
-        data[at - 1] = ' ';
-        data[at + lengths[size_t(i)]] = '\n';
-    }
     std::memcpy(data + size - qsizetype(sizeof End - 1), End, sizeof End - 1);
 
-    // What each line's writer returned, summed once all are written.
+    // Each line whole, name and letters, by the thread of its stretch: the
+    // block's pages are first touched (and cleared) by all threads at once.
+    // What each line's writer returned is summed once all are written.
     std::vector<qint64> totals(static_cast<size_t>(lines), 0);
     runInParts(std::vector<qsizetype>(lengths.begin(), lengths.begin() + lines),
                [&](int first, int end) {
-                   for (int i = first; i < end; ++i)
-                       if (letterAt[size_t(i)] >= 0)
-                           totals[size_t(i)] = write(i, data + letterAt[size_t(i)]);
+                   for (int i = first; i < end; ++i) {
+                       const qsizetype at = letterAt[size_t(i)];
+                       if (at < 0) continue;
+                       const QByteArray& name = utf8Names[size_t(i)];
+                       std::memcpy(data + at - name.size() - 1, name.constData(),
+                                   size_t(name.size()));
+                       data[at - 1] = ' ';
+                       data[at + lengths[size_t(i)]] = '\n';
+                       totals[size_t(i)] = write(i, data + at);
+                   }
                });
     for (qint64 t : totals) built.total += t;
 
