@@ -6,6 +6,7 @@
 #include "model/GeneticCode.h"
 
 #include <QHash>
+#include <atomic>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,7 +133,8 @@ QString refusal(const QString& fileName, const QString& line, const QString& why
 ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByteArray>& aminoLines,
                                const std::vector<CodingSequence>& sequences,
                                const GeneticCode& code, const QString& source,
-                               const QString& fileName) {
+                               const QString& fileName,
+                               const std::function<void(size_t)>& passed) {
     using namespace DerivedAlignmentText;
     const CodonThreading threading(code);
     QHash<QString, int> byName;
@@ -149,6 +151,14 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
         if (found != byName.cend()) sequenceOf[size_t(i)] = &sequences[size_t(*found)];
     }
     std::vector<qsizetype> leftOver(static_cast<size_t>(lines), 0);
+    // The lines still to take each sequence.
+    std::vector<std::atomic<int>> takers(passed ? sequences.size() : 0);
+    if (passed) {
+        for (const CodingSequence* s : sequenceOf)
+            if (s) ++takers[size_t(s - sequences.data())];
+        for (size_t s = 0; s < takers.size(); ++s)
+            if (takers[s] == 0) passed(s);
+    }
 
     const auto writeLine = [&](int line, char* out) -> qint64 {
         const CodingSequence* s = sequenceOf[size_t(line)];
@@ -202,6 +212,10 @@ ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByte
             used += 3;
         }
         leftOver[size_t(line)] = available - used;
+        if (passed) {
+            const size_t taken = size_t(s - sequences.data());
+            if (takers[taken].fetch_sub(1) == 1) passed(taken);
+        }
         return available - used;
     };
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,10 @@ struct CodingSequences {
     // The letters of a sequence that needs no change are read straight from
     // the text's bytes, which this keeps.
     std::shared_ptr<const void> owner;
+    // For letters read into a block of their own: gives back the memory of
+    // sequence i's letters once one threading no longer needs them (they
+    // read as zeros from then on). Empty where the letters are kept.
+    std::function<void(size_t)> release;
 };
 
 // The sequences of the first alignment of a text in the program's format,
@@ -98,8 +103,11 @@ struct ThreadedAlignment {
 // <file> onto <source> (code N <name>[, K letters left over in L sequences])".
 // Raises a ThreadingError for the first line, in line order, that has no
 // sequence of its name, a codon that does not give its letter, or a
-// sequence that runs out.
+// sequence that runs out. `passed`, when given, hears (from any of the
+// threads) of each sequence the threading reads no more: once the last line
+// that takes it is written, and at the start for one that no line takes.
 ThreadedAlignment threadCodons(const QStringList& names, const std::vector<QByteArray>& aminoLines,
                                const std::vector<CodingSequence>& sequences,
                                const GeneticCode& code, const QString& source,
-                               const QString& fileName);
+                               const QString& fileName,
+                               const std::function<void(size_t)>& passed = {});

@@ -21,3 +21,18 @@ inline void adviseHugePages(char* data, qsizetype size) {
     (void)size;
 #endif
 }
+
+// Gives the memory of the whole 2 MB pages inside [data, data + size) back to
+// the system; they read as zeros from then on.
+inline void giveBackHugePages(char* data, qsizetype size) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Huge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)data;
+    (void)size;
+#endif
+}

@@ -11,6 +11,8 @@
 #include "formats/LineSource.h"
 #include "formats/SequenceSink.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -148,6 +150,46 @@ private:
     Found m_current;
 };
 
+// The 2 MB pages of a block of letters, each given back once every
+// sequence with letters on it is released (and at once when none has).
+class LetterPages {
+public:
+    static constexpr qsizetype Page = qsizetype(2) << 20;
+
+    LetterPages(char* block, qsizetype size, const std::vector<CodingSequence>& sequences) {
+        const auto at = [](const char* p) { return qsizetype(reinterpret_cast<std::uintptr_t>(p)); };
+        m_first = (at(block) + Page - 1) / Page * Page;
+        const qsizetype pages = std::max<qsizetype>((at(block) + size) / Page * Page - m_first, 0) / Page;
+        m_holders = std::vector<std::atomic<int>>(size_t(pages));
+        m_spans.reserve(sequences.size());
+        for (const CodingSequence& s : sequences) {
+            // The pages [first, end) that hold some of its letters.
+            const qsizetype b = at(s.letters.constData()) - m_first, e = b + s.letters.size();
+            const qsizetype first = b < 0 ? 0 : b / Page;
+            const qsizetype end = e <= 0 || e <= b ? first : std::min((e + Page - 1) / Page, pages);
+            m_spans.push_back({first, std::max(first, end)});
+            for (qsizetype p = first; p < m_spans.back().second; ++p) ++m_holders[size_t(p)];
+        }
+        for (qsizetype p = 0; p < pages; ++p)
+            if (m_holders[size_t(p)] == 0) giveBack(p);
+    }
+
+    void release(size_t sequence) {
+        const auto [first, end] = m_spans[sequence];
+        for (qsizetype p = first; p < end; ++p)
+            if (m_holders[size_t(p)].fetch_sub(1) == 1) giveBack(p);
+    }
+
+private:
+    void giveBack(qsizetype page) const {
+        giveBackHugePages(reinterpret_cast<char*>(std::uintptr_t(m_first + page * Page)), Page);
+    }
+
+    qsizetype m_first = 0;
+    std::vector<std::atomic<int>> m_holders;
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans; // the pages of each sequence
+};
+
 // The coding sequences of FASTA bytes, as Import would convert them (the
 // same parts, ambiguity letters kept) and threading then read them from the
 // converted text. Their letters are written into `out`, which holds as many
@@ -206,6 +248,10 @@ CodingSequences readFasta(QByteArrayView bytes, char* out, std::shared_ptr<const
         before += p->given();
     }
     AlignmentImport::refuseUnreadable(AlignmentFormat::Fasta, qint64(count), tooShort, kind, name);
+    // The letters' pages go back as the threading passes them, so the
+    // threaded text can be written on them again.
+    const auto pages = std::make_shared<LetterPages>(out, bytes.size(), result.sequences);
+    result.release = [pages](size_t s) { pages->release(s); };
     return result;
 }
 

@@ -238,6 +238,23 @@ private Q_SLOTS:
         }
     }
 
+    // Each sequence is passed once: after the last line that takes it, or
+    // at the start when none takes it (a second one of a name, an unknown one).
+    void sequencesPassedOnce() {
+        const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")};
+        const std::vector<CodingSequence> coding{{QStringLiteral("a"), "AUGAUG"},
+                                                 {QStringLiteral("b"), "UUU"},
+                                                 {QStringLiteral("a"), "GGG"},
+                                                 {QStringLiteral("x"), "GGG"}};
+        std::vector<int> passed(coding.size(), 0);
+        const ThreadedAlignment t =
+            threadCodons(names, {"MM", "F", "-M"}, coding, GeneticCode::standard(),
+                         QStringLiteral("w"), QStringLiteral("f"),
+                         [&passed](size_t s) { ++passed[s]; });
+        QCOMPARE(passed, std::vector<int>(coding.size(), 1));
+        QCOMPARE(linesOf(t.text), "Begin CODE\na AUGAUG\nb UUU\na ---AUG\nEnd\n");
+    }
+
     // Random alignments, mostly threadable, some with a wrong codon or a
     // sequence too short, one large enough to be written in stretches of
     // lines: the same lines, or the same first refusal, as the plain threading.

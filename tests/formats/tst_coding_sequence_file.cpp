@@ -1,5 +1,7 @@
 #include "formats/CodingSequenceFile.h"
 
+#include "model/GeneticCode.h"
+
 #include <QFile>
 #include <QStringEncoder>
 #include <QJsonArray>
@@ -269,6 +271,58 @@ private Q_SLOTS:
                 QCOMPARE(fast.sequences[i].letters, simple.sequences[i].letters);
             }
         }
+    }
+
+    // Threading the sequences of a large file, whose letters' memory goes
+    // back as each is passed, gives the text a threading of kept copies of
+    // them gives; lines share a sequence, and one sequence no line takes.
+    void threadingAsTheLettersGoBack() {
+        std::mt19937 random(3);
+        const GeneticCode& code = GeneticCode::standard();
+        QByteArray fasta;
+        QStringList names;
+        std::vector<QByteArray> amino;
+        for (int s = 0; s < 420; ++s) {
+            QByteArray dna;
+            for (int i = 0; i < 20001; ++i) dna += "ACGTacgt"[random() % 8];
+            const QByteArray name = s == 200 ? QByteArray("unused") : "s" + QByteArray::number(s);
+            fasta += ">" + name + " a description\n";
+            for (qsizetype i = 0; i < dna.size(); i += 60) fasta += dna.mid(i, 60) + "\n";
+            QByteArray line;
+            for (qsizetype c = 0; c + 3 <= dna.size(); c += 3) {
+                if (random() % 9 == 0) line += '-';
+                const QByteArray codon = dna.mid(c, 3).toUpper().replace('T', 'U');
+                const QChar letter = code.letter(QString::fromLatin1(codon));
+                line += letter == QLatin1Char('*') ? 't' : char(letter.unicode());
+            }
+            if (s == 200) continue;
+            names << QString::fromLatin1(name);
+            amino.push_back(line);
+            if (s % 50 == 7) { // a second line of the same name
+                names << QString::fromLatin1(name);
+                amino.push_back(line.left(100));
+            }
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cds.fasta"));
+        writeFile(path, fasta);
+        const CodingSequences read = CodingSequenceFile::read(path);
+        QVERIFY(read.release);
+        std::vector<CodingSequence> kept;
+        for (const CodingSequence& c : read.sequences)
+            kept.push_back({c.name, QByteArray(c.letters.constData(), c.letters.size())});
+        const ThreadedAlignment expected = threadCodons(names, amino, kept, code,
+                                                        QStringLiteral("w"), QStringLiteral("f"));
+        const ThreadedAlignment threaded =
+            threadCodons(names, amino, read.sequences, code, QStringLiteral("w"),
+                         QStringLiteral("f"), read.release);
+        QCOMPARE(threaded.text, expected.text);
+        QCOMPARE(threaded.lettersLeftOver, expected.lettersLeftOver);
+        // The memory went back: the letters of sequences now read as zeros.
+        qsizetype cleared = 0;
+        for (const CodingSequence& c : read.sequences)
+            cleared += c.letters.count('\0') == c.letters.size();
+        QVERIFY(cleared > 100);
     }
 
     void refusals() {

@@ -250,7 +250,9 @@ public:
     // its reading frame, under its code.
     TranslatedAlignment translatedText() const;
     // The codon alignment text of the window's amino-acid alignment with
-    // those coding sequences, under its code; raises a ThreadingError.
+    // those coding sequences, under its code; raises a ThreadingError. The
+    // sequences' memory is given back as they are passed, where they allow
+    // it: they are threaded once.
     ThreadedAlignment threadedText(const CodingSequences& sequences, const QString& fileName) const;
 
 Q_SIGNALS:

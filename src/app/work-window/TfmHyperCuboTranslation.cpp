@@ -76,5 +76,5 @@ TranslatedAlignment TfmHyperCubo::translatedText() const {
 ThreadedAlignment TfmHyperCubo::threadedText(const CodingSequences& sequences,
                                              const QString& fileName) const {
     return threadCodons(alignment.lineNames().toList(), alignment.lineSequences().toVector(),
-                        sequences.sequences, code(), windowTitle(), fileName);
+                        sequences.sequences, code(), windowTitle(), fileName, sequences.release);
 }
