@@ -146,7 +146,6 @@ constexpr int MaxInkedHeight = 96; // pixels from top to bottom of a line
 // Checked texts after which a font is trusted to blend as the painter does.
 constexpr int ProofTexts = 64;
 
-// A fixed pattern of colours to check blending on.
 void fillPattern(QImage& img) {
     const int w = img.width(), h = img.height();
     for (int y = 0; y < h; ++y) {
@@ -172,6 +171,34 @@ bool split(qreal v, int* whole, int* frac) {
 }
 
 } // namespace
+
+QImage checkPattern(int width, int height) {
+    QImage img(width, height, QImage::Format_RGB32);
+    fillPattern(img);
+    return img;
+}
+
+QImage CheckPatterns::cut(int width, int height) {
+    if (m_whole.width() < width || m_whole.height() < height)
+        // Room for the texts to come, which are mostly as large.
+        m_whole = checkPattern(std::max(2 * width, m_whole.width()), std::max(2 * height, m_whole.height()));
+    return m_whole.copy(0, 0, width, height);
+}
+
+bool sameColours(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != QImage::Format_RGB32 || b.format() != QImage::Format_RGB32)
+        return a == b;
+    const int w = a.width();
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        quint32 differ = 0;
+        for (int x = 0; x < w; ++x) differ |= p[x] ^ q[x];
+        if (differ & 0x00ffffffu)
+            return false;
+    }
+    return true;
+}
 
 std::vector<BlendPath> blendPaths() {
     std::vector<BlendPath> paths{BlendPath::Plain};
@@ -393,8 +420,7 @@ bool ShapedFont::sameAsPainter(const QString& text, const Text& t, Rgb color) {
     const QFontMetrics fm(m_font);
     const int w = fm.horizontalAdvance(text) + 2 * m_pad;
     const int h = fm.height() + 2 * m_pad;
-    QImage painted(w, h, QImage::Format_RGB32);
-    fillPattern(painted);
+    QImage painted = m_patterns.cut(w, h);
     QImage blended = painted.copy();
     {
         QPainter p(&painted);
@@ -404,5 +430,5 @@ bool ShapedFont::sameAsPainter(const QString& text, const Text& t, Rgb color) {
     }
     blendTextInk(*t.ink, reinterpret_cast<quint32*>(blended.bits()), int(blended.bytesPerLine() / 4),
                  w, h, m_pad, m_pad + m_ascent, color);
-    return painted == blended;
+    return sameColours(painted, blended);
 }

@@ -55,6 +55,24 @@ struct TextInk {
 void blendTextInk(const TextInk& ink, quint32* bits, int stride, int width, int height, int x,
                   int baseline, Rgb color);
 
+// The fixed pattern of colours a text's ink is checked on, width x height:
+// each pixel's colour follows from its place alone.
+QImage checkPattern(int width, int height);
+// The same pattern, cut from a larger one kept from the checks before; it is
+// filled anew only when the size asked for does not fit in it.
+class CheckPatterns {
+public:
+    QImage cut(int width, int height);
+
+private:
+    QImage m_whole;
+};
+
+// Whether two RGB32 pictures of the same size show the same colours, as
+// QImage's own comparison says (the unused alpha byte is not compared), in
+// whole rows at a time.
+bool sameColours(const QImage& a, const QImage& b);
+
 // The ways of blending a run of pixels, all to the same pixels: one pixel
 // at a time, four with SSE2, eight with AVX2. The fastest the processor has
 // is used unless another is asked for.
@@ -101,6 +119,7 @@ private:
     QHash<QString, Text> m_texts;
     QHash<quint64, std::shared_ptr<const GlyphInk>> m_glyphs;
     QImage m_glyphScratch;
+    CheckPatterns m_patterns;
     int m_proven = 0;
     bool m_inkFailed = false;
 };

@@ -194,6 +194,36 @@ private Q_SLOTS:
         }
     }
 
+    // The pattern a text's ink is checked on, cut from the one kept from
+    // the checks before, equals the pattern made at that size, whatever
+    // sizes came before it.
+    void aCutCheckPatternEqualsOneMadeAtItsSize() {
+        CheckPatterns kept;
+        for (const QSize size : {QSize(40, 20), QSize(10, 50), QSize(90, 25), QSize(1, 1), QSize(300, 7),
+                                 QSize(90, 25), QSize(81, 51), QSize(500, 200), QSize(3, 199)})
+            QCOMPARE(kept.cut(size.width(), size.height()), checkPattern(size.width(), size.height()));
+    }
+
+    // The row-wise comparison of colours says what QImage's own says: a
+    // change in one colour byte anywhere makes two pictures differ, one in
+    // the unused alpha byte does not.
+    void sameColoursAsQImageSays() {
+        const QImage base = checkPattern(37, 23);
+        QCOMPARE(sameColours(base, base.copy()), true);
+        for (const QPoint at : {QPoint(0, 0), QPoint(36, 0), QPoint(17, 11), QPoint(0, 22), QPoint(36, 22)})
+            for (const quint32 flip : {0x01000000u, 0x80000000u, 0x00000001u, 0x00000100u, 0x00800000u}) {
+                QImage other = base.copy();
+                auto* pixel = reinterpret_cast<quint32*>(other.scanLine(at.y())) + at.x();
+                *pixel ^= flip;
+                QCOMPARE(sameColours(base, other), base == other);
+                QCOMPARE(sameColours(other, base), other == base);
+            }
+        QCOMPARE(sameColours(base, checkPattern(37, 22)), false);
+        const QImage argb = base.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(sameColours(argb, argb.copy()), true);
+        QCOMPARE(sameColours(base, argb), base == argb);
+    }
+
     // Kept and blended texts against the painter drawing every text as it
     // comes: generated texts (letters that touch, digits, other scripts),
     // fonts of many sizes and styles, colours, both brushes, places across
