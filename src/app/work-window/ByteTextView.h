@@ -64,15 +64,6 @@ public:
     // handed over; nullptr when it cannot take the text (the view stays).
     void setHandOver(std::function<QPlainTextEdit*()> handOver) { m_handOver = std::move(handOver); }
 
-    // The widest of the lines measured so far, as the editor measures a line:
-    // its natural width and both margins. Lines are measured from a table of
-    // advances when the laid-out start of the line agrees with it.
-    qreal measuredWidth() const { return m_maximumWidth; }
-    // A line's width measured by laying it out whole, the simple twin of the
-    // table (for tests).
-    qreal layoutWidth(qsizetype line);
-    qreal tableWidth(qsizetype line);
-
 protected:
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -109,7 +100,12 @@ private:
     // The line laid out at least up to `x` (layout pixels) and `column`.
     Laid& laid(qsizetype line, qreal x, qsizetype column = 0);
     std::unique_ptr<QTextLayout> layOut(const QString& text, qsizetype length, qreal* height) const;
+    // Measures a line as the editor measures a block, for the sideways range:
+    // from a table of advances when the table gives the laid-out start of
+    // the line to the bit, else by laying the line out whole.
     void measure(qsizetype line, const Laid& start);
+    qreal tableWidth(qsizetype line); // -1 when the line is not all printable ASCII
+    qreal layoutWidth(qsizetype line);
     qreal lineHeight();
     int visibleLines();
     void adjustScrollBars();
