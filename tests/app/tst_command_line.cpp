@@ -864,6 +864,12 @@ private Q_SLOTS:
                                        "coding-sequences.fasta onto the line gapped_1: at position 11 the "
                                        "codon uga gives t, not W, under code 1 Standard.\n"));
         QVERIFY(!QFile::exists(saved));
+        // The file's own refusal, from the reading begun while the windows are built.
+        r = tessaron({"--import", protein, "--thread-codons", protein, "--save-text", saved});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: translated-protein.fasta holds "
+                                       "amino acids; the codons to thread come from a file of "
+                                       "nucleotide sequences.\n"));
         r = tessaron({"--import", coding, "--thread-codons", coding, "--save-text", saved});
         QCOMPARE(r.code, 2);
         QCOMPARE(r.err, QStringLiteral("tessaron: --thread-codons: Tessaron work[0] coding-sequences.fasta "

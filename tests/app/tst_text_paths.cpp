@@ -16,6 +16,7 @@
 #include "app/work-window/DocumentLines.h"
 #include "app/work-window/EditorText.h"
 #include "app/work-window/TfmHyperCubo.h"
+#include "formats/CodingSequenceFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -221,6 +222,48 @@ private Q_SLOTS:
                 QCOMPARE(saved, b.readAll());
                 QCOMPARE(saved, file); // the file had CR LF line ends already
             }
+    }
+
+    // Coding sequences read early, as a run that writes results reads them
+    // while its windows are built: what the command's own reading gives,
+    // taken once; a refusal is raised when they are taken; what is no file
+    // is not read early.
+    void codingSequencesReadEarly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cds.fasta"));
+        const QString protein = dir.filePath(QStringLiteral("protein.fasta"));
+        for (const auto& [file, bytes] :
+             {std::pair{path, QByteArray(">a x\nACGTAC\n>b\nGG-TGG\n")},
+              std::pair{protein, QByteArray(">p\nMKVLEEGIVW\n")}}) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        EarlyOpen::beginCodingSequences(path);
+        std::optional<EarlyOpen::CodingSequencesRead> early = EarlyOpen::takeCodingSequences(path);
+        QVERIFY(early);
+        QVERIFY(!EarlyOpen::takeCodingSequences(path)); // taken once
+        QString name;
+        const CodingSequences late = CodingSequenceFile::read(path, &name);
+        QCOMPARE(early->name, name);
+        QCOMPARE(early->sequences.sequences.size(), late.sequences.size());
+        for (size_t i = 0; i < late.sequences.size(); ++i) {
+            QCOMPARE(early->sequences.sequences[i].name, late.sequences[i].name);
+            QCOMPARE(early->sequences.sequences[i].letters, late.sequences[i].letters);
+        }
+        EarlyOpen::beginCodingSequences(protein);
+        QString refusal;
+        try {
+            EarlyOpen::takeCodingSequences(protein);
+        } catch (const TessaronError& e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, QStringLiteral("protein.fasta holds amino acids; the codons to thread "
+                                         "come from a file of nucleotide sequences."));
+        EarlyOpen::beginCodingSequences(dir.filePath(QStringLiteral("gone.fasta")));
+        QVERIFY(!EarlyOpen::takeCodingSequences(dir.filePath(QStringLiteral("gone.fasta"))));
+        EarlyOpen::beginCodingSequences(QStringLiteral("/dev/null"));
+        QVERIFY(!EarlyOpen::takeCodingSequences(QStringLiteral("/dev/null")));
     }
 
     // A text with more data errors than the early parse keeps is parsed

@@ -8,6 +8,7 @@
 #include "alignment/CodonTranslation.h"
 #include "app/dialogs/TfmPregunta.h"
 #include "app/main-window/FileDialogs.h"
+#include "app/program/EarlyOpen.h"
 #include "app/program/ErrorReport.h"
 #include "app/program/UserSeam.h"
 #include "app/program/WaitCursor.h"
@@ -108,7 +109,11 @@ TfmHyperCubo* TfmTessaron::threadCodonsOnto(TfmHyperCubo* w, const QString& path
         // Threaded before the window is made, so a refusal leaves none behind.
         const WaitCursor wait;
         QString name;
-        const CodingSequences sequences = CodingSequenceFile::read(path, &name);
+        // A run that writes results may have read them already.
+        std::optional<EarlyOpen::CodingSequencesRead> early = EarlyOpen::takeCodingSequences(path);
+        const CodingSequences sequences =
+            early ? std::move(early->sequences) : CodingSequenceFile::read(path, &name);
+        if (early) name = early->name;
         threaded = w->threadedText(sequences, name);
     }
     return openDerivedWindow(w, std::move(threaded.text), std::move(threaded.parsed),

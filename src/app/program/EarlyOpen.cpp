@@ -1,9 +1,11 @@
 #include "app/program/EarlyOpen.h"
 
 #include "alignment/TextBytes.h"
+#include "formats/CodingSequenceFile.h"
 
 #include <QFileInfo>
 #include <future>
+#include <system_error>
 
 namespace EarlyOpen {
 
@@ -20,6 +22,16 @@ struct Begun {
 
 Begun& begun() {
     static Begun b;
+    return b;
+}
+
+struct BegunSequences {
+    QString path;
+    std::future<CodingSequencesRead> read;
+};
+
+BegunSequences& begunSequences() {
+    static BegunSequences b;
     return b;
 }
 
@@ -58,6 +70,31 @@ std::optional<Opened> take(const QString& path) {
         return std::nullopt;
     b.path.clear();
     return b.opened.get(); // raises what the read raised
+}
+
+void beginCodingSequences(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile())
+        return;
+    BegunSequences& b = begunSequences();
+    try {
+        b.read = std::async(std::launch::async, [path] {
+            CodingSequencesRead r;
+            r.sequences = CodingSequenceFile::read(path, &r.name);
+            return r;
+        });
+        b.path = path;
+    } catch (const std::system_error&) {
+        // No thread to be had: the command reads the file itself.
+    }
+}
+
+std::optional<CodingSequencesRead> takeCodingSequences(const QString& path) {
+    BegunSequences& b = begunSequences();
+    if (!b.read.valid() || b.path != path)
+        return std::nullopt;
+    b.path.clear();
+    return b.read.get(); // raises what the read raised
 }
 
 } // namespace EarlyOpen

@@ -2,6 +2,7 @@
 
 #include "alignment/AlignmentParser.h"
 #include "alignment/ByteText.h"
+#include "alignment/CodonThreading.h"
 
 #include <QString>
 #include <memory>
@@ -30,5 +31,15 @@ std::optional<Opened> take(const QString& path);
 
 // The reading and parsing itself, on the calling thread.
 Opened read(const QString& path);
+
+// The same for the coding sequences a run threads onto its alignment
+// (Thread codons): read while the windows are built, taken by the command.
+struct CodingSequencesRead {
+    CodingSequences sequences;
+    QString name; // the file's name in messages
+};
+void beginCodingSequences(const QString& path);
+// Raises what the read raised, as the command's own read would have.
+std::optional<CodingSequencesRead> takeCodingSequences(const QString& path);
 
 } // namespace EarlyOpen

@@ -628,6 +628,13 @@ int run(int argc, char** argv, const QString& buildVersion) {
             // The file to open is read while the windows are built.
             if (!headless.open.isEmpty() && headless.open != QLatin1String("-"))
                 EarlyOpen::begin(QFileInfo(headless.open).absoluteFilePath());
+            // So are the coding sequences of the first Thread codons.
+            for (const CommandLineAction& action : headless.actions)
+                if (action.option == QLatin1String("--thread-codons")) {
+                    if (action.value != QLatin1String("-"))
+                        EarlyOpen::beginCodingSequences(QFileInfo(action.value).absoluteFilePath());
+                    break;
+                }
             createForms();
             code = runHeadless(headless);
             // Nothing was shown and nothing is left to save: the system takes
