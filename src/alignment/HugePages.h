@@ -2,19 +2,27 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+// The whole 2 MB pages inside [data, data + size): [begin, end), empty when none.
+inline std::pair<std::uintptr_t, std::uintptr_t> wholeHugePages(char* data, qsizetype size) {
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (at + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end = (at + std::uintptr_t(size)) & ~(Huge - 1);
+    return {begin, std::max(begin, end)};
+}
 
 // A large block's pages are mapped and cleared 2 MB at a time instead of
 // 4 KB: asked for the whole 2 MB pages inside it, before it is first written.
 inline void adviseHugePages(char* data, qsizetype size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
-    const std::uintptr_t end =
-        (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Huge - 1);
+    const auto [begin, end] = wholeHugePages(data, size);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
     (void)data;
@@ -26,10 +34,7 @@ inline void adviseHugePages(char* data, qsizetype size) {
 // the system; they read as zeros from then on.
 inline void giveBackHugePages(char* data, qsizetype size) {
 #if defined(__linux__) && defined(MADV_DONTNEED)
-    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
-    const std::uintptr_t end =
-        (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Huge - 1);
+    const auto [begin, end] = wholeHugePages(data, size);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 #else
     (void)data;

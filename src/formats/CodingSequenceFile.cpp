@@ -158,8 +158,9 @@ public:
 
     LetterPages(char* block, qsizetype size, const std::vector<CodingSequence>& sequences) {
         const auto at = [](const char* p) { return qsizetype(reinterpret_cast<std::uintptr_t>(p)); };
-        m_first = (at(block) + Page - 1) / Page * Page;
-        const qsizetype pages = std::max<qsizetype>((at(block) + size) / Page * Page - m_first, 0) / Page;
+        const auto [from, to] = wholeHugePages(block, size);
+        m_first = qsizetype(from);
+        const qsizetype pages = qsizetype(to - from) / Page;
         m_holders = std::vector<std::atomic<int>>(size_t(pages));
         m_spans.reserve(sequences.size());
         for (const CodingSequence& s : sequences) {

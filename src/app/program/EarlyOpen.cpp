@@ -15,23 +15,28 @@ namespace {
 // window, which tells them as they come.
 constexpr size_t KeptErrors = 100000;
 
+// A reading begun for a path, on a thread of its own.
+template <typename T>
 struct Begun {
     QString path;
-    std::future<Opened> opened;
+    std::future<T> result;
+
+    // What was begun for `path`, once; raises what the reading raised.
+    std::optional<T> take(const QString& asked) {
+        if (!result.valid() || path != asked)
+            return std::nullopt;
+        path.clear();
+        return result.get();
+    }
 };
 
-Begun& begun() {
-    static Begun b;
+Begun<Opened>& begun() {
+    static Begun<Opened> b;
     return b;
 }
 
-struct BegunSequences {
-    QString path;
-    std::future<CodingSequencesRead> read;
-};
-
-BegunSequences& begunSequences() {
-    static BegunSequences b;
+Begun<CodingSequencesRead>& begunSequences() {
+    static Begun<CodingSequencesRead> b;
     return b;
 }
 
@@ -59,26 +64,22 @@ void begin(const QString& path) {
     const QFileInfo info(path);
     if (!info.isAbsolute() || !info.isFile())
         return;
-    Begun& b = begun();
+    Begun<Opened>& b = begun();
     b.path = path;
-    b.opened = std::async(std::launch::async, [path] { return read(path); });
+    b.result = std::async(std::launch::async, [path] { return read(path); });
 }
 
 std::optional<Opened> take(const QString& path) {
-    Begun& b = begun();
-    if (!b.opened.valid() || b.path != path)
-        return std::nullopt;
-    b.path.clear();
-    return b.opened.get(); // raises what the read raised
+    return begun().take(path); // raises what the read raised
 }
 
 void beginCodingSequences(const QString& path) {
     const QFileInfo info(path);
     if (!info.isAbsolute() || !info.isFile())
         return;
-    BegunSequences& b = begunSequences();
+    Begun<CodingSequencesRead>& b = begunSequences();
     try {
-        b.read = std::async(std::launch::async, [path] {
+        b.result = std::async(std::launch::async, [path] {
             CodingSequencesRead r;
             r.sequences = CodingSequenceFile::read(path, &r.name);
             return r;
@@ -90,11 +91,7 @@ void beginCodingSequences(const QString& path) {
 }
 
 std::optional<CodingSequencesRead> takeCodingSequences(const QString& path) {
-    BegunSequences& b = begunSequences();
-    if (!b.read.valid() || b.path != path)
-        return std::nullopt;
-    b.path.clear();
-    return b.read.get(); // raises what the read raised
+    return begunSequences().take(path);
 }
 
 } // namespace EarlyOpen
