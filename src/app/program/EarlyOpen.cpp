@@ -65,8 +65,12 @@ void begin(const QString& path) {
     if (!info.isAbsolute() || !info.isFile())
         return;
     Begun<Opened>& b = begun();
-    b.path = path;
-    b.result = std::async(std::launch::async, [path] { return read(path); });
+    try {
+        b.result = std::async(std::launch::async, [path] { return read(path); });
+        b.path = path;
+    } catch (const std::system_error&) {
+        // No thread to be had: the window reads the file itself.
+    }
 }
 
 std::optional<Opened> take(const QString& path) {
