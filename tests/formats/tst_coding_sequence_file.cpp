@@ -66,8 +66,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // case, ambiguity letters, gaps, digits, blanks, unknown characters and
 // bytes of other encodings; empty and nameless records, duplicate names,
 // comment lines, names that are not UTF-8.
-QByteArray largeFasta(unsigned seed) {
-    std::mt19937 random(seed);
+// `draw` picks which of the files of that kind is made.
+QByteArray largeFasta(unsigned draw) {
+    std::mt19937 random(draw);
     const auto below = [&random](unsigned n) { return unsigned(random() % n); };
     const QByteArray common = "ACGTACGTACGTACGTACGTACGTacgtUu";
     const QByteArray rare = "NnRYKMSWBDHVryk-.~?*X 09\t\xE9\x80" "Ee";
