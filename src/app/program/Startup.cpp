@@ -227,13 +227,10 @@ bool applyOptions(const CommandLineOptions& o, TfmTessaron& main, QString* error
             if (o.open == QLatin1String("-"))
                 w->openBytes(TextBytes::readStandardInput(QStringLiteral("standard input")), QString());
             else if (const QString path = QFileInfo(o.open).absoluteFilePath();
-                     std::optional<EarlyOpen::Opened> early = EarlyOpen::take(path)) {
-                if (early->parsed)
-                    w->openParsed(std::move(early->text), path, std::move(*early->parsed),
-                                  std::move(early->errors));
-                else
-                    w->openBytes(early->text->bytes(), path);
-            } else
+                     std::optional<EarlyOpen::Opened> early = EarlyOpen::take(path))
+                w->openParsed(std::move(early->text), path, std::move(early->parsed),
+                              std::move(early->errors));
+            else
                 w->openFile(path, TextBytes::Sources::AlsoPipes);
         } catch (const FileError& e) {
             *error = QStringLiteral("cannot read the alignment file '%1': %2").arg(o.open, e.reason());

@@ -288,10 +288,11 @@ public:
     // The same for a file read already (`path` names it; a text from a pipe
     // is untitled).
     void openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path);
-    // The same for a file read and parsed already, with the data errors its
-    // parse met, told as the window's own parse would tell them.
-    void openParsed(std::unique_ptr<ByteText> text, const QString& path, ParsedAlignment parsed,
-                    std::vector<DataError> errors);
+    // The same for a file read, and perhaps parsed, already: its parse and
+    // the data errors the parse met, told as the window's own parse would
+    // tell them; without a parse the window parses the text itself.
+    void openParsed(std::unique_ptr<ByteText> text, const QString& path,
+                    std::optional<ParsedAlignment> parsed, std::vector<DataError> errors);
     // The same for bytes in memory, in either encoding (an imported
     // alignment, say): an untitled, unmodified text, parsed as Open parses;
     // or, for a text the program made with its parse, taking that parse.
@@ -457,6 +458,9 @@ private:
     // TfmHyperCuboText.cpp
     ParsedAlignment parseText(const std::function<void(const DataError&)>& onError);
     void takeText(std::unique_ptr<ByteText> text);
+    // takeText, then the page change, which takes the parse when one is given.
+    void takeParsedText(std::unique_ptr<ByteText> text, std::optional<ParsedAlignment> parsed,
+                        std::vector<DataError> errors = {});
     void showTextNotice(const QString& notice);
     // Shows on the text page the notice, the view of the bytes or the editor.
     void showTextPage();

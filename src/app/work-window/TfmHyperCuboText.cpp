@@ -139,36 +139,36 @@ bool TfmHyperCubo::openFile(const QString& path, TextBytes::Sources sources) {
 }
 
 void TfmHyperCubo::openBytes(std::shared_ptr<const TextBytes> bytes, const QString& path) {
-    // What came from a pipe cannot be written back there: the text is untitled.
-    fileName = bytes->fromPipe() ? QString() : path;
-    if (!madeFrom.isEmpty())
-        setMadeFrom(QString(), QString()); // the window holds another text now
-    takeText(std::make_unique<ByteText>(std::move(bytes)));
-    pcCuboChange();
+    openParsed(std::make_unique<ByteText>(std::move(bytes)), path, std::nullopt, {});
 }
 
 void TfmHyperCubo::openParsed(std::unique_ptr<ByteText> text, const QString& path,
-                              ParsedAlignment parsed, std::vector<DataError> errors) {
+                              std::optional<ParsedAlignment> parsed, std::vector<DataError> errors) {
+    // What came from a pipe cannot be written back there: the text is untitled.
     fileName = text->bytes()->fromPipe() ? QString() : path;
     if (!madeFrom.isEmpty())
-        setMadeFrom(QString(), QString());
-    takeText(std::move(text));
-    m_readyParse = std::move(parsed); // after the reset, which drops an earlier one
-    m_readyErrors = std::move(errors);
-    pcCuboChange();
-    m_readyParse.reset();
-    m_readyErrors.clear();
+        setMadeFrom(QString(), QString()); // the window holds another text now
+    takeParsedText(std::move(text), std::move(parsed), std::move(errors));
 }
 
 void TfmHyperCubo::loadTextBytes(QByteArray bytes, std::optional<ParsedAlignment> parsed) {
     showModelTab();
     fileName.clear();
     // A text the program made with its parse is UTF-8 by making.
-    takeText(std::make_unique<ByteText>(parsed ? TextBytes::fromUtf8(std::move(bytes))
-                                               : TextBytes::fromBytes(std::move(bytes))));
+    auto text = std::make_unique<ByteText>(parsed ? TextBytes::fromUtf8(std::move(bytes))
+                                                  : TextBytes::fromBytes(std::move(bytes)));
+    takeParsedText(std::move(text), std::move(parsed));
+}
+
+void TfmHyperCubo::takeParsedText(std::unique_ptr<ByteText> text,
+                                  std::optional<ParsedAlignment> parsed,
+                                  std::vector<DataError> errors) {
+    takeText(std::move(text));
     m_readyParse = std::move(parsed); // after the reset, which drops an earlier one
+    m_readyErrors = std::move(errors);
     pcCuboChange();
     m_readyParse.reset();
+    m_readyErrors.clear();
 }
 
 bool TfmHyperCubo::textFitsEditor() {
