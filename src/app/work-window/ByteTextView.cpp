@@ -52,6 +52,25 @@ constexpr Move Moves[] = {
     {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
 };
 
+unsigned code(char c) { return uchar(c); }
+unsigned code(QChar c) { return c.unicode(); }
+
+// The width of a text of printable ASCII by the table of advances, trailing
+// blanks left out (they are not part of a line's width); -1 when it holds
+// any other character.
+template <typename Text> qreal tableSum(const Text& text, const qreal (&advance)[128]) {
+    qsizetype end = text.size();
+    while (end > 0 && code(text[end - 1]) == ' ') --end;
+    qreal w = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const unsigned c = code(text[i]);
+        if (c < 0x20 || c >= 0x7F)
+            return -1;
+        w += advance[c];
+    }
+    return w;
+}
+
 // Keys the editor takes to change the text.
 bool isEdit(const QKeyEvent* e) {
     for (QKeySequence::StandardKey k :
@@ -229,23 +248,17 @@ ByteTextView::Laid& ByteTextView::laid(qsizetype line, qreal x, qsizetype column
     return l;
 }
 
+void ByteTextView::knowAdvances() {
+    if (m_advancesKnown)
+        return;
+    const QFontMetricsF fm(font(), viewport());
+    for (int c = 0x20; c < 0x7F; ++c) m_advance[c] = fm.horizontalAdvance(QChar(c));
+    m_advancesKnown = true;
+}
+
 qreal ByteTextView::tableWidth(qsizetype line) {
-    if (!m_advancesKnown) {
-        const QFontMetricsF fm(font(), viewport());
-        for (int c = 0x20; c < 0x7F; ++c) m_advance[c] = fm.horizontalAdvance(QChar(c));
-        m_advancesKnown = true;
-    }
-    const QByteArrayView b = m_lines.bytes(line);
-    qsizetype end = b.size();
-    while (end > 0 && b[end - 1] == ' ') --end; // trailing blanks are not part of the width
-    qreal w = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        const uchar c = uchar(b[i]);
-        if (c < 0x20 || c >= 0x7F)
-            return -1;
-        w += m_advance[c];
-    }
-    return w;
+    knowAdvances();
+    return tableSum(m_lines.bytes(line), m_advance);
 }
 
 qreal ByteTextView::layoutWidth(qsizetype line) {
@@ -263,19 +276,8 @@ void ByteTextView::measure(qsizetype line, const Laid& start) {
         width = start.layout->lineAt(0).naturalTextWidth();
     } else if (m_lines.isAscii(line)) {
         // The table holds when it gives the laid-out start's width to the bit.
-        const QString head = start.layout->text();
-        qsizetype end = head.size();
-        while (end > 0 && head[end - 1] == u' ') --end;
-        qreal w = 0;
-        bool table = true;
-        tableWidth(0); // the advances
-        for (qsizetype i = 0; i < end && table; ++i) {
-            const char16_t c = head[i].unicode();
-            table = c >= 0x20 && c < 0x7F;
-            if (table)
-                w += m_advance[c];
-        }
-        if (table && w == start.layout->lineAt(0).naturalTextWidth())
+        knowAdvances();
+        if (tableSum(start.layout->text(), m_advance) == start.layout->lineAt(0).naturalTextWidth())
             width = tableWidth(line);
     }
     if (width < 0)

@@ -104,6 +104,7 @@ private:
     // from a table of advances when the table gives the laid-out start of
     // the line to the bit, else by laying the line out whole.
     void measure(qsizetype line, const Laid& start);
+    void knowAdvances(); // the table of ASCII advances, made once per font
     qreal tableWidth(qsizetype line); // -1 when the line is not all printable ASCII
     qreal layoutWidth(qsizetype line);
     qreal lineHeight();
